@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building ("run") or testing ("test") needs. Packages that are
+# already present are not fetched again, so running this twice is cheap and harmless.
+set -euo pipefail
+
+build_packages=(
+    g++ make cmake pkg-config
+    qtbase5-dev qtbase5-dev-tools
+    fonts-crosextra-carlito fonts-dejavu-core
+)
+test_packages=(
+    "${build_packages[@]}"
+    xvfb openbox trayer xdotool wmctrl faketime x11-utils xauth
+    libglib2.0-bin systemd desktop-file-utils appstream
+    clang libclang-rt-14-dev valgrind gdb
+    dpkg-dev file
+    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
+)
+
+case "${1:-}" in
+    run) packages=("${build_packages[@]}") ;;
+    test) packages=("${test_packages[@]}") ;;
+    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+    [ "$status" = installed ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update
+"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,207 @@
+#include "ui/MainWindow.h"
+
+#include "daily/DailyChoice.h"
+#include "daily/ShownVerseLog.h"
+#include "platform/StartAtLogon.h"
+#include "scripture/Book.h"
+#include "scripture/Chapter.h"
+#include "scripture/ScriptureLoader.h"
+#include "scripture/Verse.h"
+#include "ui/AboutDialog.h"
+#include "ui/BalloonText.h"
+#include "ui/VerseDialog.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QLayout>
+#include <QMenu>
+#include <QSettings>
+
+#include <cmath>
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow)
+{
+    ui->setupUi(this);
+    loadSettings();
+
+    trayIcon = new QSystemTrayIcon(windowIcon(), this);
+    trayIconMenu = new QMenu(this);
+    trayIconMenu->addAction(ui->actionToday_verse);
+    trayIconMenu->addAction(ui->actionAbout);
+    trayIconMenu->addAction(ui->actionClose);
+    trayIconMenu->addAction(ui->actionQuit);
+    trayIcon->setContextMenu(trayIconMenu);
+
+    setWindowFlags(Qt::Tool);
+    readBooks();
+
+    connect(qApp, SIGNAL(aboutToQuit()), this, SLOT(writeSettings()));
+    connect(ui->actionAbout, SIGNAL(triggered()), this, SLOT(showAboutDialog()));
+    connect(ui->about_button, SIGNAL(clicked()), this, SLOT(showAboutDialog()));
+    connect(trayIcon, SIGNAL(messageClicked()), this, SLOT(messageClicked()));
+    connect(trayIcon, SIGNAL(activated(QSystemTrayIcon::ActivationReason)), this,
+            SLOT(iconActivated(QSystemTrayIcon::ActivationReason)));
+    connect(ui->actionQuit, SIGNAL(triggered()), qApp, SLOT(quit()));
+    connect(ui->quit_button, SIGNAL(clicked()), qApp, SLOT(quit()));
+    connect(ui->actionClose, SIGNAL(triggered()), this, SLOT(showhide()));
+    connect(ui->close_button, SIGNAL(clicked()), this, SLOT(showhide()));
+    connect(ui->run_on_startup, SIGNAL(clicked()), this, SLOT(startupChanged()));
+    connect(ui->actionToday_verse, SIGNAL(triggered()), this, SLOT(messageClicked()));
+
+    trayIcon->show();
+    generateRandom();
+    checkRandom();
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+}
+
+void MainWindow::hide()
+{
+    ui->actionClose->setText(tr("Settings..."));
+    ui->actionClose->setIcon(QIcon(QStringLiteral("://images/Apps-ktip.ico")));
+    trayIcon->show();
+    QMainWindow::hide();
+}
+
+void MainWindow::show()
+{
+    ui->actionClose->setText(tr("Close..."));
+    ui->actionClose->setIcon(QIcon(QStringLiteral("://images/Actions-edit-delete.ico")));
+    trayIcon->hide();
+    adjustSize();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    QMainWindow::show();
+}
+
+void MainWindow::showMessage()
+{
+    if (!hasVerse())
+        return;
+    const QString &text = books.at(bookIndex)->chapters.at(chapterIndex)->verses.at(verseIndex)->text;
+    trayIcon->showMessage(QStringLiteral("Today Bible verse"), shortenForBalloon(text),
+                          QSystemTrayIcon::Information,
+                          balloonMilliseconds(ui->display_time_box->value()));
+}
+
+void MainWindow::loadSettings()
+{
+    QSettings settings;
+    restoreGeometry(settings.value(QStringLiteral("Quillmere/mainwindow/geometry")).toByteArray());
+    restoreState(settings.value(QStringLiteral("Quillmere//mainwindow/state")).toByteArray(), 0);
+
+    // An absent or unreadable time keeps the form's 10 s rather than the spin box minimum, which
+    // would flash a new user's first balloon for half a second.
+    bool isNumber = false;
+    const double displayTime =
+        settings.value(QStringLiteral("Quillmere//mainwindow/displyTime")).toDouble(&isNumber);
+    if (isNumber && std::isfinite(displayTime))
+        ui->display_time_box->setValue(displayTime);
+
+    ui->run_on_startup->setChecked(isStartAtLogonRegistered());
+}
+
+void MainWindow::writeSettings()
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("Quillmere/mainwindow/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("Quillmere/mainwindow/state"), saveState(0));
+    settings.setValue(QStringLiteral("Quillmere/mainwindow/displyTime"), ui->display_time_box->value());
+
+    if (hasVerse()) {
+        const QString today = dateString(QDate::currentDate());
+        const QString log = readLogFile(kLogFileName);
+        writeLogFile(kLogFileName, recordEntry(log, {bookIndex, chapterIndex, verseIndex}, today));
+    }
+}
+
+void MainWindow::showAboutDialog()
+{
+    (new AboutDialog(this))->show();
+}
+
+void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+    case QSystemTrayIcon::DoubleClick:
+        show();
+        break;
+    case QSystemTrayIcon::MiddleClick:
+        showMessage();
+        break;
+    case QSystemTrayIcon::Context:
+    case QSystemTrayIcon::Unknown:
+        break;
+    }
+}
+
+void MainWindow::messageClicked()
+{
+    if (!hasVerse())
+        return;
+    (new VerseDialog(&books, bookIndex, chapterIndex, verseIndex))->show();
+}
+
+void MainWindow::showhide()
+{
+    if (isVisible())
+        hide();
+    else
+        show();
+}
+
+void MainWindow::startupChanged()
+{
+    if (ui->run_on_startup->isChecked())
+        registerStartAtLogon(QCoreApplication::applicationFilePath());
+    else
+        unregisterStartAtLogon();
+}
+
+void MainWindow::readBooks()
+{
+    loadScripture(QStringLiteral("://ASV.xml"), this, books);
+}
+
+void MainWindow::generateRandom()
+{
+    const std::optional<VersePosition> drawn = drawPosition(books);
+    bookIndex = drawn ? drawn->book : -1;
+    chapterIndex = drawn ? drawn->chapter : -1;
+    verseIndex = drawn ? drawn->verse : -1;
+}
+
+void MainWindow::checkRandom()
+{
+    if (!hasVerse())
+        return;
+    const VersePosition settled =
+        settlePosition(readLogFile(kLogFileName), dateString(QDate::currentDate()),
+                       {bookIndex, chapterIndex, verseIndex}, books);
+    bookIndex = settled.book;
+    chapterIndex = settled.chapter;
+    verseIndex = settled.verse;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    hide();
+    event->ignore();
+    trayIcon->showMessage(
+        QStringLiteral("\"Quillmere\" in system tray"),
+        tr("The program will keep running in the system tray. To terminate the program, choose "
+           "\"Quit\" in the context menu of the system tray entry."),
+        QSystemTrayIcon::Information, 1000);
+}
+
+bool MainWindow::hasVerse() const
+{
+    return containsPosition(books, {bookIndex, chapterIndex, verseIndex});
+}
