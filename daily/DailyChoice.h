@@ -1,0 +1,38 @@
+#pragma once
+
+#include "daily/VersePosition.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Book;
+class QDate;
+
+// The date as the log writes it and compares it: "yy.MM.dd", e.g. "24.03.07" for 7 March 2024.
+QString dateString(const QDate &date);
+
+// One non-negative draw per call. The program draws from the C library's generator, which start-up
+// seeds; tests hand in their own sequence.
+using RandomSource = std::function<int()>;
+int drawFromCLibrary();
+
+// A candidate for the day's verse: a book, then one of its chapters, then one of that chapter's
+// verses, each uniform over its list. No verse when the list to draw from is empty.
+std::optional<VersePosition> drawPosition(const QList<Book *> &books,
+                                          const RandomSource &random = drawFromCLibrary);
+
+// Settles the day's verse against the shown-verse log, newest entry first: an entry for today
+// that names a verse of the text gives the day's verse; a candidate the log holds under another
+// date is drawn again; the scan ends at the first entry without exactly four fields. Returns no
+// verse only when a redraw finds nothing to draw or the candidate itself is not in the text.
+std::optional<VersePosition> settlePosition(const QString &logText, const QString &today,
+                                            const VersePosition &candidate,
+                                            const QList<Book *> &books,
+                                            const RandomSource &random = drawFromCLibrary);
+
+// After this many redraws the latest candidate stands, so that a log holding every verse of a
+// small text cannot keep the program drawing for ever.
+constexpr int kMaxRedraws = 1000;

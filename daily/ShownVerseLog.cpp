@@ -1,0 +1,54 @@
+#include "daily/ShownVerseLog.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int kMaxItems = 30;
+
+} // namespace
+
+QString recordEntry(const QString &oldText, const VersePosition &p, const QString &today)
+{
+    const QString text = QStringLiteral("%1,%2,%3,%4;")
+                             .arg(QString::number(p.book), QString::number(p.chapter),
+                                  QString::number(p.verse), today)
+                         + oldText;
+    // Keeping the first 30 items is cutting the text before its 30th ";", which spares a list of
+    // every item of a huge hand-made log.
+    int separator = -1;
+    for (int found = 0; found < kMaxItems; ++found) {
+        separator = text.indexOf(QLatin1Char(';'), separator + 1);
+        if (separator < 0)
+            return text;
+    }
+    return text.left(separator);
+}
+
+QString readLogFile(const QString &path)
+{
+    // Only a regular file (or a link to one): a folder reads as nothing, and a pipe or a device
+    // would block or never end.
+    if (!QFileInfo(path).isFile())
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+void writeLogFile(const QString &path, const QString &text)
+{
+    // Whatever stands at the path and is not a file we could read was never part of the text
+    // being written, so replacing it would lose it.
+    const QFileInfo existing(path);
+    if (existing.exists() && !(existing.isFile() && existing.isReadable()))
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(text.toLatin1());
+    file.commit(); // leaves the old file in place when anything above failed
+}

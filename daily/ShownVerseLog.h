@@ -1,0 +1,21 @@
+#pragma once
+
+#include "daily/VersePosition.h"
+
+#include <QString>
+
+// The shown-verse log, resolved against the working directory each time it is opened.
+inline const QString kLogFileName = QStringLiteral("data.dat");
+
+// The log after one more orderly quit: the entry "book,chapter,verse,date;" goes in front, and of
+// the items between ";" only the first 30 are kept, the empty one after a final ";" included.
+// Whatever else the log holds is carried along as items.
+QString recordEntry(const QString &oldText, const VersePosition &p, const QString &today);
+
+// The log's whole content decoded as UTF-8; empty when there is no readable file at the path.
+QString readLogFile(const QString &path);
+
+// Replaces the log with the text as Latin-1 bytes, all at once: the bytes go to a temporary file
+// beside it, which is then renamed over it. When that cannot be done the old file stays exactly
+// as it was; nothing is reported.
+void writeLogFile(const QString &path, const QString &text);
