@@ -1,0 +1,172 @@
+#include "ui/VerseDialog.h"
+
+#include "scripture/Book.h"
+#include "scripture/Chapter.h"
+#include "scripture/Verse.h"
+#include "ui_versedialog.h"
+
+namespace {
+
+// Lookups by position that give null outside the text instead of indexing past a list.
+const Chapter *chapterAt(const QList<Book *> &books, int book, int chapter)
+{
+    const Book *b = books.value(book);
+    return b ? b->chapters.value(chapter) : nullptr;
+}
+
+const Verse *verseAt(const QList<Book *> &books, int book, int chapter, int verse)
+{
+    const Chapter *c = chapterAt(books, book, chapter);
+    return c ? c->verses.value(verse) : nullptr;
+}
+
+} // namespace
+
+VerseDialog::VerseDialog(QList<Book *> *bookList, int book, int chapter, int verse)
+    : QDialog(nullptr)
+    , ui(new Ui::VerseDialog)
+    , books(bookList && verseAt(*bookList, book, chapter, verse) ? bookList : nullptr)
+    , startBook(book)
+    , startChapter(chapter)
+    , startVerse(verse)
+    , refilling(false)
+    , selectLast(false)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    // Nothing is connected yet, so none of these index changes runs a slot; the slots are called
+    // directly instead. fillChapters ends by filling the verses of the box's current book, entry
+    // 0, which the steps after it replace.
+    if (books) {
+        for (const Book *b : qAsConst(*books))
+            ui->book_box->addItem(b->name);
+    }
+    fillChapters(startBook);
+    ui->book_box->setCurrentIndex(startBook);
+    fillVerses(startChapter);
+    ui->chapter_box->setCurrentIndex(startChapter);
+    ui->verse_box->setCurrentIndex(startVerse);
+    showVerse(startVerse);
+
+    connect(ui->book_box, SIGNAL(currentIndexChanged(int)), this, SLOT(fillChapters(int)));
+    connect(ui->chapter_box, SIGNAL(currentIndexChanged(int)), this, SLOT(fillVerses(int)));
+    connect(ui->verse_box, SIGNAL(currentIndexChanged(int)), this, SLOT(showVerse(int)));
+    connect(ui->next_button, SIGNAL(clicked()), this, SLOT(goNext()));
+    connect(ui->prev_button, SIGNAL(clicked()), this, SLOT(goPrev()));
+    connect(ui->pushButton, SIGNAL(clicked()), this, SLOT(close()));
+}
+
+VerseDialog::~VerseDialog()
+{
+    delete ui;
+}
+
+void VerseDialog::fillChapters(int p_Book)
+{
+    if (!books || refilling)
+        return;
+
+    refilling = true;
+    ui->verse_box->clear();
+    ui->chapter_box->clear();
+    if (const Book *b = books->value(p_Book)) {
+        for (const Chapter *c : b->chapters)
+            ui->chapter_box->addItem(c->number);
+    }
+    refilling = false;
+
+    if (!selectLast) {
+        fillVerses(0);
+        return;
+    }
+    const int last = ui->chapter_box->count() - 1;
+    if (ui->chapter_box->currentIndex() == last)
+        fillVerses(last);
+    else
+        ui->chapter_box->setCurrentIndex(last);
+}
+
+void VerseDialog::fillVerses(int p_Chapter)
+{
+    if (!books || refilling)
+        return;
+
+    refilling = true;
+    ui->verse_box->clear();
+    if (const Chapter *c = chapterAt(*books, ui->book_box->currentIndex(), p_Chapter)) {
+        for (const Verse *v : c->verses)
+            ui->verse_box->addItem(v->number);
+    }
+    refilling = false;
+
+    if (!selectLast) {
+        showVerse(0);
+    } else {
+        const int last = ui->verse_box->count() - 1;
+        if (ui->verse_box->currentIndex() == last)
+            showVerse(last);
+        else
+            ui->verse_box->setCurrentIndex(last);
+    }
+    selectLast = false;
+}
+
+void VerseDialog::showVerse(int p_Verse)
+{
+    if (!books || refilling)
+        return;
+
+    const Verse *v = verseAt(*books, ui->book_box->currentIndex(),
+                             ui->chapter_box->currentIndex(), p_Verse);
+    ui->verse_text->setText(v ? v->text : QString());
+}
+
+void VerseDialog::goNext()
+{
+    if (!books)
+        return;
+
+    const int verse = ui->verse_box->currentIndex();
+    const int chapter = ui->chapter_box->currentIndex();
+    const int book = ui->book_box->currentIndex();
+    if (verse != ui->verse_box->count() - 1)
+        ui->verse_box->setCurrentIndex(verse + 1);
+    else if (chapter != ui->chapter_box->count() - 1)
+        ui->chapter_box->setCurrentIndex(chapter + 1);
+    else if (book != ui->book_box->count() - 1)
+        ui->book_box->setCurrentIndex(book + 1);
+    else
+        selectBook(0);
+}
+
+void VerseDialog::goPrev()
+{
+    if (!books)
+        return;
+
+    // An empty box (index -1, a chapter or book without entries) counts as standing at its
+    // start, so stepping back never sticks on it.
+    const int verse = ui->verse_box->currentIndex();
+    const int chapter = ui->chapter_box->currentIndex();
+    const int book = ui->book_box->currentIndex();
+    if (verse > 0) {
+        ui->verse_box->setCurrentIndex(verse - 1);
+        return;
+    }
+    selectLast = true;
+    if (chapter > 0)
+        ui->chapter_box->setCurrentIndex(chapter - 1);
+    else if (book > 0)
+        ui->book_box->setCurrentIndex(book - 1);
+    else
+        selectBook(ui->book_box->count() - 1);
+}
+
+void VerseDialog::selectBook(int index)
+{
+    if (ui->book_box->currentIndex() == index)
+        fillChapters(index);
+    else
+        ui->book_box->setCurrentIndex(index);
+}
