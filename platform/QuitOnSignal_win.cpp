@@ -1,0 +1,6 @@
+#include "platform/QuitOnSignal.h"
+
+// Windows has no termination signals to catch; ending a session reaches Qt as window messages.
+void quitOnTerminationSignals(QCoreApplication &)
+{
+}
