@@ -1,0 +1,39 @@
+#pragma once
+
+#include "VerseDialogView.h"
+
+#include <QMetaType>
+#include <QtTest>
+
+// Where the reading dialog stands: the current entries of its three boxes.
+struct Place
+{
+    int book;
+    int chapter;
+    int verse;
+};
+Q_DECLARE_METATYPE(Place)
+
+inline bool operator==(const Place &a, const Place &b)
+{
+    return a.book == b.book && a.chapter == b.chapter && a.verse == b.verse;
+}
+
+inline char *toString(const Place &p)
+{
+    return QTest::toString(QStringLiteral("(%1, %2, %3)").arg(p.book).arg(p.chapter).arg(p.verse));
+}
+
+inline Place placeOf(const VerseDialogView &view)
+{
+    return {view.bookBox->currentIndex(), view.chapterBox->currentIndex(),
+            view.verseBox->currentIndex()};
+}
+
+inline QStringList itemsOf(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
