@@ -1,0 +1,101 @@
+#include "scripture/ScriptureLoader.h"
+
+#include "scripture/Book.h"
+#include "scripture/Chapter.h"
+#include "scripture/Verse.h"
+
+#include <QFile>
+#include <QString>
+#include <QStringRef>
+#include <QVector>
+#include <QXmlStreamAttributes>
+#include <QXmlStreamReader>
+
+namespace {
+
+// Chapter and verse numbers repeat all through the text: the verse at position 0 of nearly every
+// chapter is "1". A number equal to the last one seen at the same position shares that string
+// instead of taking a copy of its own, which saves an allocation for almost every element.
+class NumberStrings
+{
+public:
+    QString at(int position, const QStringRef &value)
+    {
+        if (value.isNull())
+            return QString();
+        if (position < seen.size()) {
+            QString &previous = seen[position];
+            if (previous != value)
+                previous = value.toString();
+            return previous;
+        }
+        QString number = value.toString();
+        if (position == seen.size())
+            seen.append(number);
+        return number;
+    }
+
+private:
+    QVector<QString> seen;
+};
+
+// The value of the first attribute named exactly `name`; a null reference when there is none.
+QStringRef attributeValue(const QXmlStreamAttributes &attributes, QLatin1String name)
+{
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        if (attribute.qualifiedName() == name)
+            return attribute.value();
+    }
+    return QStringRef();
+}
+
+} // namespace
+
+void loadScripture(const QString &path, QObject *parent, QList<Book *> &books)
+{
+    const QLatin1String bookTag("BOOK");
+    const QLatin1String chapterTag("CHAPTER");
+    const QLatin1String verseTag("VERSE");
+    const QLatin1String nameAttribute("NAME");
+    const QLatin1String numberAttribute("NUMBER");
+    const QLatin1String textAttribute("TEXT");
+
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QString document = QString::fromUtf8(file.readAll());
+    file.close();
+
+    QXmlStreamReader xml(document);
+    Book *book = nullptr;
+    Chapter *chapter = nullptr;
+    NumberStrings chapterNumbers;
+    NumberStrings verseNumbers;
+
+    xml.readNext();
+    while (!xml.atEnd()) {
+        if (xml.isStartElement()) {
+            const QStringRef name = xml.name();
+            if (name == bookTag) {
+                book = new Book(attributeValue(xml.attributes(), nameAttribute).toString(), parent);
+                books.append(book);
+            } else if (name == chapterTag) {
+                if (book) {
+                    const QStringRef number = attributeValue(xml.attributes(), numberAttribute);
+                    chapter = new Chapter(chapterNumbers.at(book->chapters.size(), number), book);
+                    book->chapters.append(chapter);
+                }
+            } else if (name == verseTag) {
+                if (chapter) {
+                    // One copy of the attributes serves both look-ups; it is gone before the
+                    // reader moves on, so the reader's buffers stay unshared.
+                    const QXmlStreamAttributes attributes = xml.attributes();
+                    const QStringRef number = attributeValue(attributes, numberAttribute);
+                    const QStringRef text = attributeValue(attributes, textAttribute);
+                    chapter->verses.append(new Verse(verseNumbers.at(chapter->verses.size(), number),
+                                                     text.toString(), chapter));
+                }
+            }
+        }
+        xml.readNext();
+    }
+}
