@@ -19,9 +19,14 @@ inline bool operator==(const Place &a, const Place &b)
     return a.book == b.book && a.chapter == b.chapter && a.verse == b.verse;
 }
 
+inline QString describe(const Place &p)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(p.book).arg(p.chapter).arg(p.verse);
+}
+
 inline char *toString(const Place &p)
 {
-    return QTest::toString(QStringLiteral("(%1, %2, %3)").arg(p.book).arg(p.chapter).arg(p.verse));
+    return QTest::toString(describe(p));
 }
 
 inline Place placeOf(const VerseDialogView &view)
