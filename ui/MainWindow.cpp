@@ -172,22 +172,15 @@ void MainWindow::readBooks()
 
 void MainWindow::generateRandom()
 {
-    const std::optional<VersePosition> drawn = drawPosition(books);
-    bookIndex = drawn ? drawn->book : -1;
-    chapterIndex = drawn ? drawn->chapter : -1;
-    verseIndex = drawn ? drawn->verse : -1;
+    setVerse(drawPosition(books));
 }
 
 void MainWindow::checkRandom()
 {
     if (!hasVerse())
         return;
-    const VersePosition settled =
-        settlePosition(readLogFile(kLogFileName), dateString(QDate::currentDate()),
-                       {bookIndex, chapterIndex, verseIndex}, books);
-    bookIndex = settled.book;
-    chapterIndex = settled.chapter;
-    verseIndex = settled.verse;
+    setVerse(settlePosition(readLogFile(kLogFileName), dateString(QDate::currentDate()),
+                            {bookIndex, chapterIndex, verseIndex}, books));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -199,6 +192,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
         tr("The program will keep running in the system tray. To terminate the program, choose "
            "\"Quit\" in the context menu of the system tray entry."),
         QSystemTrayIcon::Information, 1000);
+}
+
+void MainWindow::setVerse(const std::optional<VersePosition> &position)
+{
+    const VersePosition none{-1, -1, -1};
+    bookIndex = position.value_or(none).book;
+    chapterIndex = position.value_or(none).chapter;
+    verseIndex = position.value_or(none).verse;
 }
 
 bool MainWindow::hasVerse() const

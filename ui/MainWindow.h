@@ -1,8 +1,12 @@
 #pragma once
 
+#include "daily/VersePosition.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QSystemTrayIcon>
+
+#include <optional>
 
 class Book;
 class QCloseEvent;
@@ -45,6 +49,7 @@ protected:
 private:
     // False when the text gave no verse to choose; then there is nothing to show or record.
     bool hasVerse() const;
+    void setVerse(const std::optional<VersePosition> &position);
 
     Ui::MainWindow *ui;
     QSystemTrayIcon *trayIcon;

@@ -1,0 +1,278 @@
+#include "daily/DailyChoice.h"
+#include "platform/StartAtLogon.h"
+#include "ui/MainWindow.h"
+
+#include <QtTest>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QSystemTrayIcon>
+
+#include <memory>
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void slotsStandInMetaObjectOrder();
+    void startsHiddenInTheTray();
+    void actionCloseFollowsTheWindow();
+    void iconActivationByReason_data();
+    void iconActivationByReason();
+    void closeBoxHidesInsteadOfClosing();
+    void displayTimeFromSettings_data();
+    void displayTimeFromSettings();
+    void settingsRoundTrip();
+    void quitRecordsTheDayAndARestartKeepsIt();
+    void runOnStartupFollowsClicksOnly();
+
+private:
+    std::unique_ptr<MainWindow> makeWindow();
+    static QString logText();
+
+    QTemporaryDir workingDirectory;
+    QString previousDirectory;
+};
+
+void MainWindowTest::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QStringLiteral("://images/main_icon.ico")));
+    QVERIFY(workingDirectory.isValid());
+    previousDirectory = QDir::currentPath();
+}
+
+void MainWindowTest::init()
+{
+    QSettings().clear();
+    unregisterStartAtLogon();
+    QVERIFY(QDir::setCurrent(workingDirectory.path()));
+    QFile::remove(QStringLiteral("data.dat"));
+}
+
+void MainWindowTest::cleanup()
+{
+    QDir::setCurrent(previousDirectory);
+}
+
+std::unique_ptr<MainWindow> MainWindowTest::makeWindow()
+{
+    auto window = std::make_unique<MainWindow>();
+    window->setWindowTitle(QCoreApplication::applicationName());
+    return window;
+}
+
+QString MainWindowTest::logText()
+{
+    QFile file(QStringLiteral("data.dat"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+void MainWindowTest::slotsStandInMetaObjectOrder()
+{
+    const QMetaObject &meta = MainWindow::staticMetaObject;
+    const QList<QPair<QByteArray, QMetaMethod::Access>> expected = {
+        {"hide()", QMetaMethod::Public},
+        {"show()", QMetaMethod::Public},
+        {"showMessage()", QMetaMethod::Public},
+        {"loadSettings()", QMetaMethod::Private},
+        {"writeSettings()", QMetaMethod::Private},
+        {"showAboutDialog()", QMetaMethod::Private},
+        {"iconActivated(QSystemTrayIcon::ActivationReason)", QMetaMethod::Private},
+        {"messageClicked()", QMetaMethod::Private},
+        {"showhide()", QMetaMethod::Private},
+        {"startupChanged()", QMetaMethod::Private},
+        {"readBooks()", QMetaMethod::Private},
+        {"generateRandom()", QMetaMethod::Private},
+        {"checkRandom()", QMetaMethod::Private},
+    };
+    QCOMPARE(meta.methodCount() - meta.methodOffset(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const QMetaMethod method = meta.method(meta.methodOffset() + i);
+        QCOMPARE(method.methodSignature(), expected.at(i).first);
+        QCOMPARE(method.access(), expected.at(i).second);
+        QCOMPARE(method.methodType(), QMetaMethod::Slot);
+        QCOMPARE(method.returnType(), int(QMetaType::Void));
+    }
+    QCOMPARE(meta.method(meta.indexOfSlot("iconActivated(QSystemTrayIcon::ActivationReason)"))
+                 .parameterNames(),
+             QList<QByteArray>{"reason"});
+    QCOMPARE(meta.propertyCount(), meta.propertyOffset());
+}
+
+void MainWindowTest::startsHiddenInTheTray()
+{
+    const auto window = makeWindow();
+    QVERIFY(!window->isVisible());
+    QVERIFY(window->windowFlags().testFlag(Qt::Tool));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Quillmere"));
+
+    auto *trayIcon = window->findChild<QSystemTrayIcon *>();
+    QVERIFY(trayIcon);
+    QVERIFY(trayIcon->isVisible());
+    QStringList entries;
+    for (QAction *action : trayIcon->contextMenu()->actions())
+        entries << action->text();
+    QCOMPARE(entries, (QStringList{QStringLiteral("Today verse..."), QStringLiteral("About..."),
+                                   QStringLiteral("Settings..."), QStringLiteral("Quit")}));
+}
+
+// Icons compare by what they draw: two QIcons from one file are different objects.
+static QImage drawn(const QIcon &icon)
+{
+    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+void MainWindowTest::actionCloseFollowsTheWindow()
+{
+    const auto window = makeWindow();
+    auto *actionClose = window->findChild<QAction *>(QStringLiteral("actionClose"));
+    auto *trayIcon = window->findChild<QSystemTrayIcon *>();
+    const QImage settingsIcon = drawn(QIcon(QStringLiteral(":/images/Apps-ktip.ico")));
+    const QImage closeIcon = drawn(QIcon(QStringLiteral(":/images/Actions-edit-delete.ico")));
+    QVERIFY(settingsIcon != closeIcon);
+    QCOMPARE(drawn(actionClose->icon()), settingsIcon);
+
+    actionClose->trigger();
+    QVERIFY(window->isVisible());
+    QVERIFY(!trayIcon->isVisible());
+    QCOMPARE(actionClose->text(), QStringLiteral("Close..."));
+    QCOMPARE(drawn(actionClose->icon()), closeIcon);
+    QCOMPARE(window->layout()->sizeConstraint(), QLayout::SetFixedSize);
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+
+    window->findChild<QPushButton *>(QStringLiteral("close_button"))->click();
+    QVERIFY(!window->isVisible());
+    QVERIFY(trayIcon->isVisible());
+    QCOMPARE(actionClose->text(), QStringLiteral("Settings..."));
+    QCOMPARE(drawn(actionClose->icon()), settingsIcon);
+}
+
+void MainWindowTest::iconActivationByReason_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("single click") << int(QSystemTrayIcon::Trigger) << true;
+    QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << true;
+    QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick) << false;
+    QTest::newRow("context") << int(QSystemTrayIcon::Context) << false;
+    QTest::newRow("unknown") << int(QSystemTrayIcon::Unknown) << false;
+}
+
+void MainWindowTest::iconActivationByReason()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, shown);
+    const auto window = makeWindow();
+    auto *trayIcon = window->findChild<QSystemTrayIcon *>();
+    emit trayIcon->activated(QSystemTrayIcon::ActivationReason(reason));
+    QCOMPARE(window->isVisible(), shown);
+    QCOMPARE(trayIcon->isVisible(), !shown);
+}
+
+void MainWindowTest::closeBoxHidesInsteadOfClosing()
+{
+    const auto window = makeWindow();
+    QPointer<MainWindow> guard(window.get());
+    window->show();
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->close());
+    QVERIFY(guard);
+    QVERIFY(!window->isVisible());
+    QVERIFY(window->findChild<QSystemTrayIcon *>()->isVisible());
+    QCOMPARE(window->findChild<QAction *>(QStringLiteral("actionClose"))->text(),
+             QStringLiteral("Settings..."));
+}
+
+void MainWindowTest::displayTimeFromSettings_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<double>("shown");
+    QTest::newRow("absent keeps the form's 10 s") << QVariant() << 10.0;
+    QTest::newRow("a number") << QVariant(12.3) << 12.3;
+    QTest::newRow("rounded to one decimal") << QVariant(2.26) << 2.3;
+    QTest::newRow("above the maximum") << QVariant(250000) << 100000.0;
+    QTest::newRow("below the minimum") << QVariant(0.2) << 0.5;
+    QTest::newRow("negative") << QVariant(QStringLiteral("-5")) << 0.5;
+    QTest::newRow("huge") << QVariant(QStringLiteral("1e308")) << 100000.0;
+    QTest::newRow("text") << QVariant(QStringLiteral("ten")) << 10.0;
+    QTest::newRow("not a number") << QVariant(QStringLiteral("nan")) << 10.0;
+    QTest::newRow("infinite") << QVariant(QStringLiteral("inf")) << 10.0;
+}
+
+void MainWindowTest::displayTimeFromSettings()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(double, shown);
+    if (stored.isValid())
+        QSettings().setValue(QStringLiteral("Quillmere/mainwindow/displyTime"), stored);
+    const auto window = makeWindow();
+    QCOMPARE(window->findChild<QDoubleSpinBox *>(QStringLiteral("display_time_box"))->value(), shown);
+}
+
+void MainWindowTest::settingsRoundTrip()
+{
+    {
+        const auto window = makeWindow();
+        window->findChild<QDoubleSpinBox *>(QStringLiteral("display_time_box"))->setValue(42.5);
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "writeSettings"));
+    }
+    QSettings settings;
+    QCOMPARE(settings.value(QStringLiteral("Quillmere/mainwindow/displyTime")).toDouble(), 42.5);
+    QVERIFY(!settings.value(QStringLiteral("Quillmere/mainwindow/geometry")).toByteArray().isEmpty());
+    QVERIFY(!settings.value(QStringLiteral("Quillmere//mainwindow/state")).toByteArray().isEmpty());
+
+    const auto window = makeWindow();
+    QCOMPARE(window->findChild<QDoubleSpinBox *>(QStringLiteral("display_time_box"))->value(), 42.5);
+}
+
+void MainWindowTest::quitRecordsTheDayAndARestartKeepsIt()
+{
+    const QString today = dateString(QDate::currentDate());
+    for (int run = 0; run < 2; ++run) {
+        const auto window = makeWindow();
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "writeSettings"));
+    }
+    const QStringList entries = logText().split(QLatin1Char(';'));
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries.at(0), entries.at(1));
+    QCOMPARE(entries.at(2), QString());
+    const QStringList fields = entries.at(0).split(QLatin1Char(','));
+    QCOMPARE(fields.size(), 4);
+    QCOMPARE(fields.at(3), today);
+}
+
+void MainWindowTest::runOnStartupFollowsClicksOnly()
+{
+    const auto window = makeWindow();
+    auto *box = window->findChild<QCheckBox *>(QStringLiteral("run_on_startup"));
+    QVERIFY(!box->isChecked());
+
+    box->setChecked(true);
+    QVERIFY(!isStartAtLogonRegistered());
+    box->setChecked(false);
+
+    box->click();
+    QVERIFY(box->isChecked());
+    QVERIFY(isStartAtLogonRegistered());
+    QVERIFY(makeWindow()->findChild<QCheckBox *>(QStringLiteral("run_on_startup"))->isChecked());
+
+    box->click();
+    QVERIFY(!isStartAtLogonRegistered());
+    QVERIFY(!makeWindow()->findChild<QCheckBox *>(QStringLiteral("run_on_startup"))->isChecked());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
