@@ -41,7 +41,8 @@ LogVerdict readVerdict(const QString &logText, const QString &today, const QList
         if (entry.count(fieldSeparator) != 3)
             break;
         const QVector<QStringRef> fields = entry.split(fieldSeparator);
-        const VersePosition logged{fields.at(0).toInt(), fields.at(1).toInt(), fields.at(2).toInt()};
+        const VersePosition logged{fields.at(0).toInt(), fields.at(1).toInt(),
+                                   fields.at(2).toInt()};
         if (fields.at(3) == today) {
             if (containsPosition(books, logged)) {
                 verdict.today = logged;

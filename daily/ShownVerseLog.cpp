@@ -49,6 +49,10 @@ void writeLogFile(const QString &path, const QString &text)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
-    file.write(text.toLatin1());
-    file.commit(); // leaves the old file in place when anything above failed
+    const QByteArray bytes = text.toLatin1();
+    // A write cut short by a full disk sets no error, and QSaveFile would commit the part that
+    // was written; the lengths and the flush show it.
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        file.cancelWriting();
+    file.commit(); // keeps the old file in place whenever the new one is not whole
 }

@@ -1,0 +1,326 @@
+#include "KillTestLogs.h"
+#include "ScriptureFixture.h"
+
+#include "daily/DailyChoice.h"
+#include "daily/ShownVerseLog.h"
+#include "scripture/Book.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class LogFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void readsUtf8();
+    void readsThroughLink();
+    void readsNothing_data();
+    void readsNothing();
+    void writesLatin1();
+    void replacesLongerContent();
+    void writesThroughLink();
+    void leavesPathAlone_data();
+    void leavesPathAlone();
+    void roundsLargeLog_data();
+    void roundsLargeLog();
+    void killDuringWriteLeavesOldOrNew();
+
+private:
+    QString pathOf(const QString &name) const { return folder->filePath(name); }
+    QString logPath() const { return pathOf(kLogFileName); }
+
+    std::unique_ptr<QTemporaryDir> folder;
+};
+
+static const QString today = QStringLiteral("24.03.07");
+
+static void putBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+static QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The bytes of a file that the test made unreadable, read after lending it the permission.
+static QByteArray bytesOf(const QString &path, QFileDevice::Permissions permissions)
+{
+    QFile::setPermissions(path, permissions | QFileDevice::ReadOwner);
+    const QByteArray bytes = bytesOf(path);
+    QFile::setPermissions(path, permissions);
+    return bytes;
+}
+
+// Everything in the folder, by name: what kind of entry it is and, for files, the bytes.
+static QMap<QString, QByteArray> snapshot(const QString &dirPath)
+{
+    QMap<QString, QByteArray> entries;
+    const QFileInfoList infos = QDir(dirPath).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &info : infos) {
+        QByteArray state;
+        if (info.isSymLink())
+            state = "link to " + info.symLinkTarget().toUtf8();
+        else if (info.isDir())
+            state = "folder holding "
+                    + QDir(info.filePath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                          .join(',').toUtf8();
+        else if (info.isFile())
+            state = QByteArray::number(int(info.permissions())) + ":"
+                    + bytesOf(info.filePath(), info.permissions());
+        else
+            state = "special";
+        entries.insert(info.fileName(), state);
+    }
+    return entries;
+}
+
+// Runs the given step when the scope ends, however the test leaves it.
+class AtScopeEnd
+{
+public:
+    void set(std::function<void()> step) { m_step = std::move(step); }
+    ~AtScopeEnd()
+    {
+        if (m_step)
+            m_step();
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+static bool runningAsRoot()
+{
+    return geteuid() == 0;
+}
+
+void LogFileTest::init()
+{
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+}
+
+void LogFileTest::readsUtf8()
+{
+    putBytes(logPath(), "1,2,3,24.03.07;\xc3\xa9\xe4\xb8\xad");
+    QCOMPARE(readLogFile(logPath()), QStringLiteral("1,2,3,24.03.07;\u00e9\u4e2d"));
+}
+
+void LogFileTest::readsThroughLink()
+{
+    putBytes(pathOf("elsewhere.dat"), "1,2,3,24.03.07;");
+    QVERIFY(QFile::link(QStringLiteral("elsewhere.dat"), logPath()));
+    QCOMPARE(readLogFile(logPath()), QStringLiteral("1,2,3,24.03.07;"));
+}
+
+void LogFileTest::readsNothing_data()
+{
+    QTest::addColumn<QString>("whatIsThere");
+    QTest::newRow("no file") << "nothing";
+    QTest::newRow("an empty file") << "empty file";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a pipe, which would block a reader") << "pipe";
+    QTest::newRow("a link to nothing") << "dangling link";
+    QTest::newRow("an unreadable file") << "unreadable file";
+}
+
+void LogFileTest::readsNothing()
+{
+    QFETCH(QString, whatIsThere);
+    const QByteArray path = QFile::encodeName(logPath());
+    if (whatIsThere == "empty file") {
+        putBytes(logPath(), QByteArray());
+    } else if (whatIsThere == "folder") {
+        QVERIFY(QDir().mkdir(logPath()));
+    } else if (whatIsThere == "pipe") {
+        QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    } else if (whatIsThere == "dangling link") {
+        QVERIFY(QFile::link(QStringLiteral("gone.dat"), logPath()));
+    } else if (whatIsThere == "unreadable file") {
+        if (runningAsRoot())
+            QSKIP("root reads every file");
+        putBytes(logPath(), "1,2,3,24.03.07;");
+        QVERIFY(QFile::setPermissions(logPath(), QFileDevice::WriteOwner));
+    }
+    QCOMPARE(readLogFile(logPath()), QString());
+}
+
+void LogFileTest::writesLatin1()
+{
+    writeLogFile(logPath(), QStringLiteral("0,0,0,24.03.07;caf\u00e9"));
+    QCOMPARE(bytesOf(logPath()), QByteArray("0,0,0,24.03.07;caf\xe9"));
+}
+
+void LogFileTest::replacesLongerContent()
+{
+    putBytes(logPath(), QByteArray(1000, 'x'));
+    writeLogFile(logPath(), QStringLiteral("0,0,0,24.03.07;"));
+    QCOMPARE(bytesOf(logPath()), QByteArray("0,0,0,24.03.07;"));
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{kLogFileName});
+}
+
+void LogFileTest::writesThroughLink()
+{
+    putBytes(pathOf("elsewhere.dat"), "old");
+    QVERIFY(QFile::link(QStringLiteral("elsewhere.dat"), logPath()));
+    writeLogFile(logPath(), QStringLiteral("0,0,0,24.03.07;"));
+    QVERIFY(QFileInfo(logPath()).isSymLink());
+    QCOMPARE(bytesOf(pathOf("elsewhere.dat")), QByteArray("0,0,0,24.03.07;"));
+}
+
+void LogFileTest::leavesPathAlone_data()
+{
+    QTest::addColumn<QString>("whatIsThere");
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("a file that could not be read") << "unreadable file";
+    QTest::newRow("a folder that cannot be written") << "unwritable folder";
+    QTest::newRow("a full disk") << "full disk";
+    QTest::newRow("a full disk, with a log that fits the write buffer") << "full disk, small log";
+}
+
+void LogFileTest::leavesPathAlone()
+{
+    QFETCH(QString, whatIsThere);
+    const QString oldLog = QStringLiteral("1,2,3,24.03.06;");
+    const bool fullDisk = whatIsThere.startsWith("full disk");
+    const bool smallLog = whatIsThere.endsWith("small log");
+    // A full disk stops the write part way through the new log.
+    const QString newLog = QStringLiteral("0,0,0,24.03.07;")
+                           + QString(smallLog ? 100 : 1 << 20, QLatin1Char('x'));
+    const QByteArray path = QFile::encodeName(logPath());
+    AtScopeEnd restore;
+    if (whatIsThere == "folder") {
+        QVERIFY(QDir().mkdir(logPath()));
+        putBytes(logPath() + "/inside", "kept");
+    } else if (whatIsThere == "pipe") {
+        QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    } else if (whatIsThere == "unreadable file") {
+        if (runningAsRoot())
+            QSKIP("root reads every file");
+        putBytes(logPath(), oldLog.toLatin1());
+        QVERIFY(QFile::setPermissions(logPath(), QFileDevice::WriteOwner));
+    } else if (whatIsThere == "unwritable folder") {
+        if (runningAsRoot())
+            QSKIP("root writes every folder");
+        putBytes(logPath(), oldLog.toLatin1());
+        QVERIFY(QFile::setPermissions(folder->path(),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        restore.set([this] {
+            QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner);
+        });
+    } else if (fullDisk) {
+        putBytes(logPath(), oldLog.toLatin1());
+        // A file size limit makes every write past it fail, as a full disk would.
+        rlimit oldLimit{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+        rlimit small = oldLimit;
+        small.rlim_cur = smallLog ? 50 : 64 * 1024;
+        std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        restore.set([oldLimit] { setrlimit(RLIMIT_FSIZE, &oldLimit); });
+    }
+    const QMap<QString, QByteArray> before = snapshot(folder->path());
+
+    writeLogFile(logPath(), newLog);
+
+    QCOMPARE(snapshot(folder->path()), before);
+}
+
+void LogFileTest::roundsLargeLog_data()
+{
+    QTest::addColumn<QString>("log");
+    const int tenMegabytes = 10 * 1024 * 1024;
+    const QString otherDay = QStringLiteral("1,0,1,24.03.06;");
+    QTest::newRow("entries of other days") << otherDay.repeated(tenMegabytes / otherDay.size());
+    QTest::newRow("separators only") << QString(tenMegabytes, QLatin1Char(';'));
+    QTest::newRow("commas only") << QString(tenMegabytes, QLatin1Char(','));
+    QTest::newRow("one foreign item") << QString(tenMegabytes, QLatin1Char('x'));
+}
+
+// Start and quit over a 10 MB log: the scan settles inside the text, and the log afterwards holds
+// exactly what the writing rule gives, the new entry first.
+void LogFileTest::roundsLargeLog()
+{
+    QFETCH(QString, log);
+    putBytes(logPath(), log.toLatin1());
+    QObject owner;
+    const QList<Book *> books = buildScripture({{3, 3}, {2}}, &owner);
+
+    const QString read = readLogFile(logPath());
+    QCOMPARE(read.size(), log.size());
+    DrawSequence draws({1, 0, 0});
+    const std::optional<VersePosition> settled =
+        settlePosition(read, today, {1, 0, 1}, books, draws.source());
+    QVERIFY(settled);
+    QVERIFY(containsPosition(books, *settled));
+
+    const QString written = recordEntry(read, *settled, today);
+    writeLogFile(logPath(), written);
+    QCOMPARE(bytesOf(logPath()), written.toLatin1());
+    QCOMPARE(written.section(QLatin1Char(';'), 0, 0), entryText(*settled, today));
+}
+
+// A child replaces the log again and again, alternating two contents, and is killed at a random
+// point of that loop; each time the log must hold one of the two contents whole.
+void LogFileTest::killDuringWriteLeavesOldOrNew()
+{
+    const QByteArray logs[] = {killTestLog(0).toLatin1(), killTestLog(1).toLatin1()};
+    writeLogFile(logPath(), killTestLog(0));
+    QCOMPARE(bytesOf(logPath()), logs[0]);
+
+    QRandomGenerator random(20240307);
+    int kills = 0;
+    int found[2] = {0, 0};
+    for (int round = 0; round < 40; ++round) {
+        QProcess child;
+        child.start(QStringLiteral(LOG_WRITER_CHILD), {logPath()});
+        QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+        QVERIFY(child.waitForReadyRead(10000));
+        QThread::usleep(random.bounded(40000));
+        child.kill();
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        ++kills;
+
+        const QByteArray bytes = bytesOf(logPath());
+        if (bytes == logs[0])
+            ++found[0];
+        else if (bytes == logs[1])
+            ++found[1];
+        else
+            QFAIL(qPrintable(QStringLiteral("after kill %1 the log holds %2 bytes, neither content")
+                                 .arg(kills)
+                                 .arg(bytes.size())));
+    }
+    const int strayTemporaries = QDir(folder->path()).entryList(QDir::Files).size() - 1;
+    qInfo("kills tried: %d; the log held the first content %d times, the second %d times; "
+          "%d temporary files of interrupted writes were left beside it",
+          kills, found[0], found[1], strayTemporaries);
+}
+
+QTEST_GUILESS_MAIN(LogFileTest)
+#include "LogFileTest.moc"
