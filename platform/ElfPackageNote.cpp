@@ -119,8 +119,10 @@ bool findInSegment(const ElfBytes &bytes, std::uint64_t start, std::uint64_t siz
         bytes.read(start + position, 4, nameSize);
         bytes.read(start + position + 4, 4, descSize);
         bytes.read(start + position + 8, 4, type);
+        // The name and the payload each start on the alignment, counted from the note's start.
         const std::uint64_t nameStart = position + 12;
-        const std::uint64_t descStart = nameStart + alignUp(nameSize, alignment);
+        const std::uint64_t descOffset = alignUp(12 + nameSize, alignment);
+        const std::uint64_t descStart = position + descOffset;
         if (descStart > size || descSize > size - descStart)
             return false;
         if (type == kPackageNoteType && nameSize == sizeof kPackageNoteOwner
@@ -128,7 +130,7 @@ bool findInSegment(const ElfBytes &bytes, std::uint64_t start, std::uint64_t siz
             found = true;
             return parsePayload(bytes.at(start + descStart), descSize, parts);
         }
-        const std::uint64_t next = descStart + alignUp(descSize, alignment);
+        const std::uint64_t next = position + alignUp(descOffset + descSize, alignment);
         if (next > size)
             return false;
         position = next;
@@ -172,7 +174,7 @@ bool readPackageNoteVersion(const unsigned char *data, std::size_t size, unsigne
         bytes.read(entry + layout.alignOffset, layout.wordWidth, alignment);
         if (!bytes.contains(offset, fileSize))
             continue;
-        // Notes are padded to 4 bytes, or to 8 in a segment aligned so (as readelf reads them).
+        // Notes are aligned to 4 bytes, or to 8 in a segment aligned so (as readelf reads them).
         bool found = false;
         unsigned parts[4];
         if (findInSegment(bytes, offset, fileSize, alignment == 8 ? 8 : 4, found, parts)) {
