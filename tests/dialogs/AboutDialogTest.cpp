@@ -51,6 +51,7 @@ private slots:
     void showsNameAndVersion();
     void showsWindowIconAt128_data();
     void showsWindowIconAt128();
+    void showsProgramIcon();
     void showsLogoAndNoDate();
     void sizeFollowsContents_data();
     void sizeFollowsContents();
@@ -125,16 +126,29 @@ void AboutDialogTest::showsWindowIconAt128()
     QCOMPARE(shown.toImage().pixelColor(64, 64), expectedColour);
 }
 
+void AboutDialogTest::showsProgramIcon()
+{
+    // The icon start-up sets, with its own 128 image.
+    const QIcon programIcon(QStringLiteral("://images/main_icon.ico"));
+    QVERIFY(programIcon.availableSizes().contains(QSize(128, 128)));
+    QApplication::setWindowIcon(programIcon);
+
+    AboutDialog dialog(nullptr);
+    const QPixmap shown = label(&dialog, "icon_label")->pixmap(Qt::ReturnByValue);
+    QCOMPARE(shown.size(), QSize(128, 128));
+    QCOMPARE(shown.toImage(), programIcon.pixmap(128).toImage());
+}
+
 void AboutDialogTest::showsLogoAndNoDate()
 {
     AboutDialog dialog(nullptr);
     QLabel *logo = label(&dialog, "date_label");
     QVERIFY(logo);
     QCOMPARE(logo->text(), QString());
-    const QImage expected(QStringLiteral(":/images/logo.png"));
+    // Both through QPixmap, so that both carry the same pixel format.
+    const QImage expected = QPixmap(QStringLiteral(":/images/logo.png")).toImage();
     QVERIFY(!expected.isNull());
-    const QImage shown = logo->pixmap(Qt::ReturnByValue).toImage();
-    QCOMPARE(shown.convertToFormat(expected.format()), expected);
+    QCOMPARE(logo->pixmap(Qt::ReturnByValue).toImage(), expected);
 }
 
 void AboutDialogTest::sizeFollowsContents_data()
