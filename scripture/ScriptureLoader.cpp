@@ -13,6 +13,19 @@
 
 namespace {
 
+const QLatin1String bookTag("BOOK");
+const QLatin1String chapterTag("CHAPTER");
+const QLatin1String verseTag("VERSE");
+const QLatin1String nameAttribute("NAME");
+const QLatin1String numberAttribute("NUMBER");
+const QLatin1String textAttribute("TEXT");
+
+// Exact, case-sensitive; the length test spares the call for most names that differ.
+bool isNamed(const QStringRef &name, QLatin1String expected)
+{
+    return name.size() == expected.size() && name == expected;
+}
+
 // Chapter and verse numbers repeat all through the text: the verse at position 0 of nearly every
 // chapter is "1". A number equal to the last one seen at the same position shares that string
 // instead of taking a copy of its own, which saves an allocation for almost every element.
@@ -43,27 +56,27 @@ private:
 QStringRef attributeValue(const QXmlStreamAttributes &attributes, QLatin1String name)
 {
     for (const QXmlStreamAttribute &attribute : attributes) {
-        if (attribute.qualifiedName() == name)
+        if (isNamed(attribute.qualifiedName(), name))
             return attribute.value();
     }
     return QStringRef();
+}
+
+// The whole document, decoded as UTF-8. One that cannot be opened reads as empty; reading the
+// closed file would give the same and only add a warning on the console.
+QString readDocument(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
 }
 
 } // namespace
 
 void loadScripture(const QString &path, QObject *parent, QList<Book *> &books)
 {
-    const QLatin1String bookTag("BOOK");
-    const QLatin1String chapterTag("CHAPTER");
-    const QLatin1String verseTag("VERSE");
-    const QLatin1String nameAttribute("NAME");
-    const QLatin1String numberAttribute("NUMBER");
-    const QLatin1String textAttribute("TEXT");
-
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    const QString document = QString::fromUtf8(file.readAll());
-    file.close();
+    const QString document = readDocument(path);
 
     QXmlStreamReader xml(document);
     Book *book = nullptr;
@@ -75,16 +88,16 @@ void loadScripture(const QString &path, QObject *parent, QList<Book *> &books)
     while (!xml.atEnd()) {
         if (xml.isStartElement()) {
             const QStringRef name = xml.name();
-            if (name == bookTag) {
+            if (isNamed(name, bookTag)) {
                 book = new Book(attributeValue(xml.attributes(), nameAttribute).toString(), parent);
                 books.append(book);
-            } else if (name == chapterTag) {
+            } else if (isNamed(name, chapterTag)) {
                 if (book) {
                     const QStringRef number = attributeValue(xml.attributes(), numberAttribute);
                     chapter = new Chapter(chapterNumbers.at(book->chapters.size(), number), book);
                     book->chapters.append(chapter);
                 }
-            } else if (name == verseTag) {
+            } else if (isNamed(name, verseTag)) {
                 if (chapter) {
                     // One copy of the attributes serves both look-ups; it is gone before the
                     // reader moves on, so the reader's buffers stay unshared.
