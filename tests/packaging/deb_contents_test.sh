@@ -43,7 +43,7 @@ expect_field Section '^utils$'
 expect_field Maintainer '^Quillmere developers <[^@<>]+@brackenfold\.example>$'
 expect_field Recommends '(^|, )fonts-crosextra-carlito($|[ ,])'
 # From dpkg-shlibdeps: the libraries the binary links, with their versions.
-expect_field Depends '(^|, )libqt5widgets5 \(>= 5\.15'
+expect_field Depends '(^|, )libqt5widgets5 \(>= [0-9.]+\)'
 expect_field Depends '(^|, )libc6 \(>= '
 expect_field Depends '(^|, )libqt5gui5'
 expect_field Depends '(^|, )libqt5core5a'

@@ -53,7 +53,11 @@ else
 fi
 
 # The tree as a whole: the launcher named by the metadata exists and its icon is installed.
-if report=$(appstreamcli validate-tree --no-net "$root/usr" 2>&1); then
+# The metadata file keeps the program's name rather than its reverse-domain id; appstreamcli
+# warns about that mismatch and will not let it be downgraded, so it is the one warning allowed.
+report=$(appstreamcli validate-tree --no-net "$root/usr" 2>&1 || true)
+problems=$(grep -E '^ *[EW]: ' <<<"$report" | grep -v ' metainfo-filename-cid-mismatch$' || true)
+if [ -z "$problems" ] && grep -q 'quillmere\.metainfo\.xml' <<<"$report"; then
     echo "ok: appstreamcli validate-tree"
 else
     fail "appstreamcli validate-tree: $report"
