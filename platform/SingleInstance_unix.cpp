@@ -11,11 +11,13 @@
 namespace {
 
 // The user's runtime folder is private to the user; without one, the name carries the uid so
-// that every user of the machine has a lock of their own in the shared temporary folder.
+// that every user of the machine has a lock of their own in the shared temporary folder. A
+// runtime folder that cannot be used (as after `su`, which keeps the first user's) counts as none.
 QString lockFilePath()
 {
     const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+    const QFileInfo folder(runtime);
+    if (!runtime.isEmpty() && folder.isAbsolute() && folder.isDir() && folder.isWritable())
         return runtime + QStringLiteral("/Quillmere.lock");
     return QDir::tempPath() + QStringLiteral("/Quillmere-%1.lock").arg(getuid());
 }

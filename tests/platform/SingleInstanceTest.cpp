@@ -168,13 +168,17 @@ void SingleInstanceTest::withoutRuntimeFolderUsesTemporaryFolder()
 void SingleInstanceTest::otherUserRunsOwnCopy_data()
 {
     QTest::addColumn<bool>("firstUsesRuntimeFolder");
-    QTest::newRow("first user in its runtime folder") << true;
-    QTest::newRow("both in the shared temporary folder") << false;
+    QTest::addColumn<bool>("otherGetsFirstsRuntimeFolder");
+    QTest::newRow("first user in its runtime folder") << true << false;
+    QTest::newRow("both in the shared temporary folder") << false << false;
+    // As after `su`: the other user is handed a runtime folder it may not write to.
+    QTest::newRow("other user handed the first one's runtime folder") << true << true;
 }
 
 void SingleInstanceTest::otherUserRunsOwnCopy()
 {
     QFETCH(bool, firstUsesRuntimeFolder);
+    QFETCH(bool, otherGetsFirstsRuntimeFolder);
     if (geteuid() != 0)
         QSKIP("needs root to run a copy as a second user");
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
@@ -191,7 +195,8 @@ void SingleInstanceTest::otherUserRunsOwnCopy()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), shared.path());
     QProcessEnvironment otherEnvironment = environment;
-    otherEnvironment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (!otherGetsFirstsRuntimeFolder)
+        otherEnvironment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     if (!firstUsesRuntimeFolder)
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     const QStringList asOtherUser = {setpriv, QStringLiteral("--reuid=%1").arg(kOtherUser),
