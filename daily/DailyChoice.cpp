@@ -100,7 +100,7 @@ std::optional<VersePosition> settlePosition(const QString &logText, const QStrin
     VersePosition current = candidate;
     for (int redraws = 0; verdict.shownOnOtherDays.contains(current); ++redraws) {
         if (redraws == kMaxRedraws)
-            return current; // a redrawn candidate, so it lies inside the text
+            break;
         const std::optional<VersePosition> drawn = drawPosition(books, random);
         if (!drawn)
             return std::nullopt;

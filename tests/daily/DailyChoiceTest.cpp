@@ -241,6 +241,13 @@ void DailyChoiceTest::redrawsEndWhenTheLogHoldsTheWholeText()
         settlePosition(entry("0,0,0", yesterday), today, {0, 0, 0}, oneVerse, counting);
     QCOMPARE(asList(settled), (QList<int>{0, 0, 0}));
     QCOMPARE(draws, 3 * kMaxRedraws);
+
+    // Every verse is logged before today's entry: the redraws run out, and today's verse still wins.
+    const QList<Book *> twoVerses = buildScripture({{2}}, &owner);
+    const QString log = entry("0,0,0", yesterday) + ";" + entry("0,0,1", yesterday) + ";"
+                        + entry("0,0,1", today);
+    QCOMPARE(asList(settlePosition(log, today, {0, 0, 0}, twoVerses, counting)),
+             (QList<int>{0, 0, 1}));
 }
 
 QTEST_GUILESS_MAIN(DailyChoiceTest)

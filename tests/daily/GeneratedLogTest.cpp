@@ -41,15 +41,14 @@ static std::optional<VersePosition> literalScan(const QString &log, const QStrin
                     return logged;
                 continue;
             }
-            if (logged == candidate) {
+            // Once the redraws are used up the candidate stands, unless today is logged.
+            if (logged == candidate && redraws < kMaxRedraws) {
                 drawAgain = true;
                 break;
             }
         }
         if (!drawAgain)
             return containsPosition(books, candidate) ? std::optional(candidate) : std::nullopt;
-        if (redraws == kMaxRedraws)
-            return candidate;
         const std::optional<VersePosition> drawn = drawPosition(books, random);
         if (!drawn)
             return std::nullopt;
