@@ -47,6 +47,7 @@ class AboutDialogTest : public QObject
 
 private slots:
     void init();
+    void addsNoSignalsSlotsOrProperties();
     void showsNameAndVersion_data();
     void showsNameAndVersion();
     void showsWindowIconAt128_data();
@@ -65,6 +66,14 @@ void AboutDialogTest::init()
     QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
     QApplication::setWindowIcon(QIcon(square(256, Qt::blue)));
+}
+
+void AboutDialogTest::addsNoSignalsSlotsOrProperties()
+{
+    const QMetaObject &meta = AboutDialog::staticMetaObject;
+    QCOMPARE(meta.superClass(), &QDialog::staticMetaObject);
+    QCOMPARE(meta.methodCount(), meta.methodOffset());
+    QCOMPARE(meta.propertyCount(), meta.propertyOffset());
 }
 
 void AboutDialogTest::showsNameAndVersion_data()

@@ -57,6 +57,7 @@ class VerseDialogTest : public QObject
     Q_OBJECT
 
 private slots:
+    void declaresItsFivePrivateSlots();
     void opensAtStart_data();
     void opensAtStart();
     void steps_data();
@@ -85,6 +86,29 @@ void VerseDialogTest::verifyShows(const OpenDialog &open, Place expected, const 
     QCOMPARE(view.bookBox->count(), open.books.size());
     QCOMPARE(itemsOf(view.chapterBox), chapterNumbers(open.books, expected.book));
     QCOMPARE(itemsOf(view.verseBox), verseNumbers(open.books, expected.book, expected.chapter));
+}
+
+void VerseDialogTest::declaresItsFivePrivateSlots()
+{
+    const QMetaObject &meta = VerseDialog::staticMetaObject;
+    QCOMPARE(meta.superClass(), &QDialog::staticMetaObject);
+    QCOMPARE(meta.propertyCount(), meta.propertyOffset());
+    const QList<QPair<QByteArray, QByteArray>> expected = {
+        {"fillChapters(int)", "p_Book"},
+        {"fillVerses(int)", "p_Chapter"},
+        {"showVerse(int)", "p_Verse"},
+        {"goNext()", QByteArray()},
+        {"goPrev()", QByteArray()},
+    };
+    QCOMPARE(meta.methodCount() - meta.methodOffset(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const QMetaMethod method = meta.method(meta.methodOffset() + i);
+        QCOMPARE(method.methodSignature(), expected.at(i).first);
+        QCOMPARE(method.methodType(), QMetaMethod::Slot);
+        QCOMPARE(method.access(), QMetaMethod::Private);
+        QCOMPARE(method.returnType(), int(QMetaType::Void));
+        QCOMPARE(method.parameterNames().value(0), expected.at(i).second);
+    }
 }
 
 void VerseDialogTest::opensAtStart_data()
