@@ -1,0 +1,76 @@
+// Times the settings window's part of start-up in-process, on the offscreen platform: from the
+// MainWindow constructor to showMessage returning, as main does it. The first window pays the
+// one-off costs (style, icons, the resource text's first touch); later ones show the steady cost.
+//
+//     bench_window [repetitions]       (default 15)
+
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QIcon>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Timing {
+    double constructMs;
+    double showMessageMs;
+    double totalMs() const { return constructMs + showMessageMs; }
+};
+
+Timing timeOneWindow()
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto *window = new MainWindow;
+    const qint64 constructed = timer.nsecsElapsed();
+    window->setWindowTitle(QCoreApplication::applicationName());
+    window->showMessage();
+    const qint64 shown = timer.nsecsElapsed();
+    delete window;
+    return {constructed / 1e6, (shown - constructed) / 1e6};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    char platformOption[] = "-platform";
+    char platformName[] = "offscreen";
+    char *qtArguments[] = {argv[0], platformOption, platformName, nullptr};
+    int qtArgumentCount = 3;
+    QApplication app(qtArgumentCount, qtArguments);
+    QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral("://images/main_icon.ico")));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const Timing first = timeOneWindow();
+    std::vector<double> construct, message, total;
+    for (int i = 0; i < repetitions; ++i) {
+        const Timing t = timeOneWindow();
+        construct.push_back(t.constructMs);
+        message.push_back(t.showMessageMs);
+        total.push_back(t.totalMs());
+    }
+
+    std::printf("MainWindow constructor to showMessage returning (offscreen)\n");
+    std::printf("  first window:              %8.2f ms (constructor %.2f, showMessage %.2f)\n",
+                first.totalMs(), first.constructMs, first.showMessageMs);
+    std::printf("  median of %2d more windows: %8.2f ms (constructor %.2f, showMessage %.2f)\n",
+                repetitions, median(total), median(construct), median(message));
+    return 0;
+}

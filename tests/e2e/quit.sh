@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# "Quit" in the tray menu ends the program with exit code 0 after it has written the settings and
+# the day's entry in data.dat. A restart on the same day shows and records the same verse; on the
+# next day the verse is another one.
+set -euo pipefail
+source "$(dirname "$0")/session.sh"
+session_start
+settings_seed 'mainwindow\displyTime=1'
+
+# quit_from_menu: waits for the balloon to go, then picks "Quit" in the tray menu.
+quit_from_menu() {
+    wait_balloon_gone "$BALLOON"
+    tray_menu 4
+    app_wait_exit
+    ((APP_STATUS == 0)) || fail "exit code $APP_STATUS after Quit, expected 0"
+}
+
+note "first run, morning"
+E2E_DATE='2024-03-15 08:00:00'
+app_start_ready
+first_balloon=$BALLOON
+quit_from_menu
+expect_todays_entry
+first=$(first_entry)
+[[ -f $SETTINGS_FILE ]] || fail "no settings were written"
+[[ $(settings_value 'mainwindow\displyTime') == 1 ]] ||
+    fail "display time not saved: $(cat "$SETTINGS_FILE")"
+for key in geometry state; do
+    [[ -n $(settings_value "mainwindow\\$key") ]] || fail "no $key saved: $(cat "$SETTINGS_FILE")"
+done
+
+note "second run, the same day in the evening"
+E2E_DATE='2024-03-15 21:30:00'
+app_start_ready
+[[ $(field geom "$BALLOON" | cut -d+ -f1) == $(field geom "$first_balloon" | cut -d+ -f1) ]] ||
+    fail "the balloon differs in size from the morning's, so its verse differs"
+quit_from_menu
+[[ $(first_entry) == "$first" ]] || fail "the same day recorded '$(first_entry)' after '$first'"
+
+note "third run, the next day"
+E2E_DATE='2024-03-16 09:00:00'
+app_start_ready
+quit_from_menu
+expect_todays_entry
+[[ $(first_entry | cut -d, -f1-3) != $(cut -d, -f1-3 <<<"$first") ]] ||
+    fail "the next day chose yesterday's verse again ($(first_entry))"
+grep -q "$first;" "$DATA_FILE" || fail "yesterday's entry was lost: $(head -c 300 "$DATA_FILE")"

@@ -1,0 +1,339 @@
+# The end-to-end harness: a private X session (Xvfb, openbox, the XEmbed tray host trayer), a
+# private home, and helpers that start, drive and watch the program. Test scripts source it after
+# `set -euo pipefail`; everything it starts is stopped by pid when the script exits.
+#
+# Needs QUILLMERE (the program) and XPROBE (tests/e2e/xprobe) in the environment.
+
+: "${QUILLMERE:?set QUILLMERE to the program to test}"
+: "${XPROBE:?set XPROBE to the xprobe helper}"
+
+E2E_POLL=0.05      # seconds between two looks at the X server or a file
+E2E_PATIENCE=30    # seconds any one expected thing may take on a loaded machine
+FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1
+
+session_pids=()    # helpers of the session, stopped last
+app_pids=()        # every copy of the program started, stopped first
+APP_PID=
+APP_COUNT=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+note() {
+    echo "-- $*" >&2
+}
+
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds; false when time runs out.
+wait_until() {
+    local limit=$1
+    shift
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep "$E2E_POLL"
+    done
+}
+
+# stop_pid PID: SIGTERM, a bounded wait, then SIGKILL; only for processes this script started.
+stop_pid() {
+    local pid=$1
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+    kill -TERM "$pid" 2>/dev/null || true
+    wait_until 10 eval "! kill -0 $pid 2>/dev/null" || kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+session_cleanup() {
+    local status=$?
+    set +e
+    if ((status != 0)) && [[ -n ${E2E_TMP:-} ]]; then
+        echo "== window events" >&2
+        cat "$E2E_TMP/events.log" >&2 2>/dev/null
+        for log in "$E2E_TMP"/app.*.log; do
+            [[ -s $log ]] && { echo "== $log" >&2; tail -n 40 "$log" >&2; }
+        done
+    fi
+    local pid i
+    for pid in "${app_pids[@]}"; do stop_pid "$pid"; done
+    for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do stop_pid "${session_pids[i]}"; done
+    if [[ -n ${E2E_TMP:-} ]]; then
+        chmod -R u+rwX "$E2E_TMP" 2>/dev/null
+        rm -rf "$E2E_TMP"
+    fi
+    exit "$status"
+}
+
+# A home, XDG folders, working folder and temporary folder of the test's own; nothing of the
+# real user's environment reaches the program.
+session_environment() {
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/quillmere-e2e.XXXXXX")
+    chmod 0755 "$E2E_TMP"
+    export HOME=$E2E_TMP/home
+    export XDG_CONFIG_HOME=$HOME/.config
+    export XDG_DATA_HOME=$HOME/.local/share
+    export XDG_STATE_HOME=$HOME/.local/state
+    export XDG_CACHE_HOME=$HOME/.cache
+    export XDG_CONFIG_DIRS=$E2E_TMP/xdg-config-dirs
+    export XDG_DATA_DIRS=$E2E_TMP/xdg-data-dirs
+    export XDG_RUNTIME_DIR=$E2E_TMP/runtime
+    export TMPDIR=$E2E_TMP/tmp
+    WORK=$E2E_TMP/work
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_CACHE_HOME" \
+        "$XDG_CONFIG_DIRS" "$XDG_DATA_DIRS" "$XDG_RUNTIME_DIR" "$TMPDIR" "$WORK"
+    chmod 0700 "$XDG_RUNTIME_DIR"
+    SETTINGS_FILE=$XDG_CONFIG_HOME/Brackenfold/Quillmere.conf
+    AUTOSTART_FILE=$XDG_CONFIG_HOME/autostart/Quillmere.desktop
+    DATA_FILE=$WORK/data.dat
+
+    # Without a session bus Qt docks an XEmbed icon and draws its own balloons, which the tests
+    # can see; through a StatusNotifierItem host they would be desktop notifications.
+    unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER XAUTHORITY XDG_CURRENT_DESKTOP \
+        XDG_SESSION_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE \
+        QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+    export XDG_SESSION_TYPE=x11
+}
+
+session_start() {
+    trap session_cleanup EXIT
+    trap 'exit 130' INT TERM HUP
+    session_environment
+
+    local displayfile=$E2E_TMP/display
+    : >"$displayfile"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
+        3>"$displayfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" grep -q '[0-9]' "$displayfile" || fail "Xvfb did not start"
+    export DISPLAY=:$(tr -dc 0-9 <"$displayfile")
+    wait_until "$E2E_PATIENCE" xdpyinfo_ok || fail "Xvfb does not answer on $DISPLAY"
+
+    # XDG_CONFIG_DIRS is private, so name the packaged configuration.
+    local -a config=()
+    [[ -r /etc/xdg/openbox/rc.xml ]] && config=(--config-file /etc/xdg/openbox/rc.xml)
+    # The window manager needs the system's themes, which the private data folders hide.
+    XDG_DATA_DIRS=/usr/local/share:/usr/share openbox "${config[@]}" >"$E2E_TMP/openbox.log" 2>&1 &
+    OPENBOX_PID=$!
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" window_manager_ready || fail "openbox did not start"
+
+    trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
+        --transparent false >"$E2E_TMP/trayer.log" 2>&1 &
+    TRAYER_PID=$!
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" "$XPROBE" owner _NET_SYSTEM_TRAY_S0 >/dev/null ||
+        fail "trayer did not take the system tray"
+
+    "$XPROBE" watch >"$E2E_TMP/events.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" grep -q ready "$E2E_TMP/events.log" || fail "xprobe watch did not start"
+}
+
+xdpyinfo_ok() { "$XPROBE" list >/dev/null 2>&1; }
+window_manager_ready() {
+    kill -0 "$OPENBOX_PID" 2>/dev/null || fail "openbox ended: $(cat "$E2E_TMP/openbox.log")"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# ---- the program ---------------------------------------------------------------------------
+
+# settings_seed LINE...: writes the settings file with the given lines of its [Quillmere] group.
+settings_seed() {
+    mkdir -p "$(dirname "$SETTINGS_FILE")"
+    { echo '[Quillmere]'; printf '%s\n' "$@"; } >"$SETTINGS_FILE"
+}
+
+# app_start [COMMAND-PREFIX...]: starts the program in $WORK, in the background. With E2E_DATE
+# set, the program's clock starts at that date and runs on. Sets APP_PID and APP_LOG.
+app_start() {
+    APP_COUNT=$((APP_COUNT + 1))
+    APP_LOG=$E2E_TMP/app.$APP_COUNT.log
+    local -a environment=()
+    if [[ -n ${E2E_DATE:-} ]]; then
+        # The sanitizer runtime insists on coming first; libfaketime must come first to work.
+        environment=(LD_PRELOAD="$FAKETIME_LIB" FAKETIME="@$E2E_DATE" DONT_FAKE_MONOTONIC=1
+            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+    fi
+    (cd "$WORK" && exec env "${environment[@]}" "$@" "$QUILLMERE") >"$APP_LOG" 2>&1 &
+    APP_PID=$!
+    app_pids+=("$APP_PID")
+    note "started the program, pid $APP_PID"
+}
+
+app_running() { kill -0 "${1:-$APP_PID}" 2>/dev/null; }
+
+# app_wait_exit [PID]: waits (bounded) for the program to end; sets APP_STATUS to its exit code.
+app_wait_exit() {
+    local pid=${1:-$APP_PID}
+    wait_until "$E2E_PATIENCE" eval "! kill -0 $pid 2>/dev/null" || fail "pid $pid did not end"
+    APP_STATUS=0
+    wait "$pid" || APP_STATUS=$?
+}
+
+# ---- windows -------------------------------------------------------------------------------
+
+# windows_of PID: xprobe's lines for the viewable windows of that process.
+windows_of() {
+    "$XPROBE" list | awk -v pid="pid=${1:-$APP_PID}" '$2 == "viewable" && $4 == pid'
+}
+
+field() { # field NAME LINE: the value of NAME=... in an xprobe line
+    local name=$1 line=$2 word
+    for word in $line; do
+        [[ $word == "$name="* ]] && { echo "${word#"$name="}"; return 0; }
+    done
+    return 1
+}
+
+# The docked icon: the program's window that lives inside trayer's panel.
+tray_icon() {
+    "$XPROBE" list | awk -v pid="pid=$APP_PID" -v tray="in=$TRAYER_PID" \
+        '$2 == "viewable" && $4 == pid && $NF == tray { print $3; exit }'
+}
+tray_icon_docked() { [[ -n $(tray_icon) ]]; }
+tray_icon_gone() { [[ -z $(tray_icon) ]]; }
+
+# windows_titled TYPE TITLE: ids of the program's viewable managed windows of that type and title.
+windows_titled() {
+    local type=$1 title=${2// /_}
+    windows_of | awk -v type="type=$1" -v name="name=$title" '$6 == type && $7 == name { print $3 }'
+}
+count_windows() { windows_titled "$@" | wc -l; }
+
+# The settings window is a tool window ("utility"); the dialogs are "dialog" windows.
+settings_window() { windows_titled utility Quillmere | head -n 1; }
+settings_shown() { [[ -n $(settings_window) ]]; }
+settings_hidden() { [[ -z $(settings_window) ]]; }
+
+# click WINDOW [BUTTON [TIMES]]: moves the pointer to the middle of the window and clicks there.
+click() {
+    local window=$1 button=${2:-1} times=${3:-1} line geom x y w h
+    line=$("$XPROBE" list | awk -v id="$window" '$3 == id { print; exit }')
+    [[ -n $line ]] || fail "window $window is gone"
+    geom=$(field geom "$line")
+    IFS='x+' read -r w h x y <<<"$geom"
+    pointer_to $((x + w / 2)) $((y + h / 2))
+    xdotool click --repeat "$times" --delay 80 "$button"
+}
+
+# pointer_to X Y: moves the pointer and waits until it is there. (xdotool's own --sync waits for
+# a motion, which never comes when the pointer is already in place.)
+pointer_to() {
+    xdotool mousemove "$1" "$2"
+    wait_until "$E2E_PATIENCE" pointer_at "$1" "$2" || fail "the pointer did not move to $1,$2"
+}
+pointer_at() { [[ $(xdotool getmouselocation 2>/dev/null) == "x:$1 y:$2 "* ]]; }
+
+# ---- window events -------------------------------------------------------------------------
+
+events_mark() { wc -l <"$E2E_TMP/events.log"; }
+
+# balloon_after MARK: the first balloon (a tooltip-type window of the program) mapped after MARK,
+# as "LINE-NUMBER EVENT-LINE".
+balloon_after() {
+    awk -v mark="$1" -v pid="pid=$APP_PID" \
+        'NR > mark && $2 == "map" && $4 == pid && $6 == "type=tooltip" { print NR, $0; exit }' \
+        "$E2E_TMP/events.log"
+}
+balloon_shown_after() { [[ -n $(balloon_after "$1") ]]; }
+
+# wait_balloon MARK: waits for a balloon after MARK and prints "LINE-NUMBER EVENT-LINE". A balloon
+# is named by both, since X reuses window ids once a program has ended.
+wait_balloon() {
+    wait_until "$E2E_PATIENCE" balloon_shown_after "$1" || fail "no balloon appeared"
+    balloon_after "$1"
+}
+balloon_id() { awk '{ print $4 }' <<<"$1"; }
+
+unmapped() { # unmapped WINDOW: a balloon or menu as wait_balloon prints it is unmapped or gone
+    awk -v at="${1%% *}" -v id="$(balloon_id "$1")" \
+        'NR > at && ($2 == "unmap" || $2 == "destroy") && $3 == id { found = 1; exit }
+         END { exit !found }' "$E2E_TMP/events.log"
+}
+balloon_visible() { ! unmapped "$1"; }
+
+# The tray icon takes a press while a balloon shows as a click on the balloon, so the tests wait
+# for the balloon to go before they touch the icon.
+wait_balloon_gone() {
+    wait_until "$E2E_PATIENCE" unmapped "$1" || fail "balloon $(balloon_id "$1") did not go away"
+}
+
+menu_after() {
+    awk -v mark="$1" -v pid="pid=$APP_PID" \
+        'NR > mark && $2 == "map" && $4 == pid && $6 ~ /menu/ { print NR, $0; exit }' \
+        "$E2E_TMP/events.log"
+}
+menu_shown_after() { [[ -n $(menu_after "$1") ]]; }
+
+# tray_menu ENTRY: opens the tray icon's menu with a right click and picks its ENTRY-th entry
+# (1 "Today verse...", 2 "About...", 3 "Settings...", 4 "Quit") with the keyboard.
+tray_menu() {
+    local entry=$1 icon mark
+    icon=$(tray_icon)
+    [[ -n $icon ]] || fail "no tray icon to open the menu of"
+    mark=$(events_mark)
+    click "$icon" 3
+    wait_until "$E2E_PATIENCE" menu_shown_after "$mark" || fail "the tray menu did not open"
+    local i menu
+    menu=$(menu_after "$mark")
+    for ((i = 0; i < entry; i++)); do xdotool key Down; done
+    xdotool key Return
+    # While the menu is up it holds the pointer, and a press that reaches the server before the
+    # grab is released lands on the closed menu and is lost: let the grab go first.
+    wait_until "$E2E_PATIENCE" unmapped "$menu" || fail "the tray menu did not close"
+    sleep 0.3
+}
+
+# ---- the program's files -------------------------------------------------------------------
+
+# The day as the program writes it in data.dat.
+today_stamp() {
+    if [[ -n ${E2E_DATE:-} ]]; then date -d "$E2E_DATE" +%y.%m.%d; else date +%y.%m.%d; fi
+}
+
+# The first entry of data.dat, "b,c,v,yy.MM.dd".
+first_entry() { head -c 4096 "$DATA_FILE" | cut -d';' -f1; }
+
+settings_value() { # settings_value KEY: a value of the [Quillmere] group
+    awk -F= -v key="$1" '$1 == key { sub(/^[^=]*=/, ""); print; exit }' "$SETTINGS_FILE"
+}
+
+# ---- common steps --------------------------------------------------------------------------
+
+# app_start_ready [COMMAND-PREFIX...]: starts the program and waits for its docked icon and its
+# first balloon. Sets BALLOON (as wait_balloon prints it) and BALLOON_ID (its window).
+app_start_ready() {
+    local mark
+    mark=$(events_mark)
+    app_start "$@"
+    wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the tray icon was not docked"
+    BALLOON=$(wait_balloon "$mark")
+    BALLOON_ID=$(balloon_id "$BALLOON")
+}
+
+# keeps_running SECONDS: the program is still there after SECONDS.
+keeps_running() {
+    local deadline=$((SECONDS + $1))
+    while ((SECONDS < deadline)); do
+        app_running || fail "the program ended by itself"
+        sleep 0.2
+    done
+}
+
+# quit_by_signal [SIGNAL]: ends the program with a signal and checks the orderly exit code 0.
+quit_by_signal() {
+    kill -"${1:-TERM}" "$APP_PID"
+    app_wait_exit
+    ((APP_STATUS == 0)) || fail "exit code $APP_STATUS after SIG${1:-TERM}, expected 0"
+}
+
+# A well-formed first entry of data.dat for the program's today.
+expect_todays_entry() {
+    [[ -f $DATA_FILE ]] || fail "no data.dat was written"
+    local entry
+    entry=$(first_entry)
+    [[ $entry =~ ^[0-9]+,[0-9]+,[0-9]+,$(today_stamp)$ ]] ||
+        fail "data.dat starts with '$entry', not today's entry"
+}
