@@ -7,5 +7,7 @@ build_dir=$1
 output_dir=$2
 rm -rf "$output_dir"
 mkdir -p "$output_dir"
-cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$output_dir"
+# cpack first brings the build up to date, one job at a time unless told otherwise.
+CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \
+    cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$output_dir"
 ls "$output_dir"/*.deb
