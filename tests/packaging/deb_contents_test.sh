@@ -54,6 +54,7 @@ description=$(field Description)
 synopsis=$(head -n1 <<<"$description")
 [ -n "$synopsis" ] || fail "the description has no synopsis"
 [ "$(wc -l <<<"$description")" -ge 3 ] || fail "the description has no long part: $description"
+[ "$(sed -n '2s/^ //p' <<<"$description")" != "$synopsis" ] || fail "the long description repeats the synopsis"
 grep -qi 'American Standard Version' <<<"$description" || fail "the description does not name the text"
 
 # `dpkg-deb -I` shows the same control file that dpkg will read.
