@@ -20,10 +20,18 @@ const QLatin1String nameAttribute("NAME");
 const QLatin1String numberAttribute("NUMBER");
 const QLatin1String textAttribute("TEXT");
 
-// Exact, case-sensitive; the length test spares the call for most names that differ.
+// Exact and case-sensitive. Written out rather than Qt's comparison, an out-of-line call, as it
+// runs for every element and attribute of the document.
 bool isNamed(const QStringRef &name, QLatin1String expected)
 {
-    return name.size() == expected.size() && name == expected;
+    if (name.size() != expected.size())
+        return false;
+    const QChar *characters = name.unicode();
+    for (int i = 0; i < expected.size(); ++i) {
+        if (characters[i] != QLatin1Char(expected.data()[i]))
+            return false;
+    }
+    return true;
 }
 
 // Chapter and verse numbers repeat all through the text: the verse at position 0 of nearly every
