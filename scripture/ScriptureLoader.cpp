@@ -84,9 +84,9 @@ QString readDocument(const QString &path)
 
 void loadScripture(const QString &path, QObject *parent, QList<Book *> &books)
 {
-    const QString document = readDocument(path);
-
-    QXmlStreamReader xml(document);
+    // The reader keeps a copy of its own, so the decoded text goes as soon as the reader has it
+    // rather than standing beside the growing model until the end.
+    QXmlStreamReader xml(readDocument(path));
     Book *book = nullptr;
     Chapter *chapter = nullptr;
     NumberStrings chapterNumbers;
