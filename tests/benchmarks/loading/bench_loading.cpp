@@ -260,8 +260,8 @@ int main(int argc, char *argv[])
     std::printf("document       %s, %lld tokens\n", qPrintable(source), bare.front().tokens);
     std::printf("model          %d books, %d chapters, %d verses\n", model.books, model.chapters,
                 model.verses);
-    std::printf("%d rounds, each run in a fresh child process; the ratios of medians are medians\n"
-                "of the ratios within each round\n",
+    std::printf("%d rounds, each run in a fresh child process. A ratio under \"median\" is the\n"
+                "median of the ratios within each round; under \"best\", best over best.\n",
                 repetitions);
     std::printf("%-14s %11s  %11s  %11s\n", "", "median", "best", "cpu median");
     printTimes("bare pass", bare);
@@ -271,7 +271,8 @@ int main(int argc, char *argv[])
     printTimes("load 2x", scaled[1]);
     printTimes("load 4x", scaled[2]);
     printRatio("4x / 1x", scaled[2], scaled[0], "<= 4.40");
-    std::printf("%-14s %8.1f MB (10^6 bytes; target <= 18)\n", "model heap",
-                medianOf(loads, &Sample::heapMb));
+    const double heapMb = medianOf(loads, &Sample::heapMb);
+    std::printf("%-14s %8.1f MB     (%.1f MiB; target <= 18 MB)\n", "model heap", heapMb,
+                heapMb * 1e6 / (1024.0 * 1024.0));
     return 0;
 }
