@@ -1,0 +1,167 @@
+// Walks through the program in-process the way a user does and checks what the walk leaves
+// behind: start-up as main does it, two reading dialogs and an About box with a few steps
+// through the text, the settings window shown and hidden, and "Quit". Run under valgrind by the
+// leak check, it shows that nothing of the project's stays allocated.
+
+#include "app/Identity.h"
+#include "daily/DailyChoice.h"
+#include "scripture/Book.h"
+#include "scripture/Chapter.h"
+#include "scripture/Verse.h"
+#include "ui/AboutDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/VerseDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QDesktopWidget>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QIcon>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+class ProgramWalkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void walkThroughTheProgramAndQuit();
+    void theWindowDeletesTheWholeTextOnce();
+
+private:
+    QTemporaryDir work{QDir::tempPath() + QStringLiteral("/quillmere-walk-XXXXXX")};
+};
+
+namespace {
+
+// The widgets that still exist, but for the desktop widget that Qt keeps for itself.
+QStringList remainingWidgets()
+{
+    QStringList names;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (!qobject_cast<QDesktopWidget *>(widget))
+            names << QStringLiteral("%1 \"%2\"")
+                         .arg(QString::fromLatin1(widget->metaObject()->className()),
+                              widget->objectName());
+    }
+    return names;
+}
+
+QList<QPointer<VerseDialog>> openReadingDialogs()
+{
+    QList<QPointer<VerseDialog>> dialogs;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<VerseDialog *>(widget))
+            dialogs << dialog;
+    }
+    return dialogs;
+}
+
+} // namespace
+
+void ProgramWalkTest::initTestCase()
+{
+    QVERIFY(work.isValid());
+    QVERIFY(QDir::setCurrent(work.path()));
+    QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold"));
+    QCoreApplication::setOrganizationDomain(QUrl(QString::fromLatin1(kMakerUrl)).host());
+    QApplication::setWindowIcon(QIcon(QStringLiteral("://images/main_icon.ico")));
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void ProgramWalkTest::walkThroughTheProgramAndQuit()
+{
+    auto *window = new MainWindow;
+    window->setWindowTitle(QCoreApplication::applicationName());
+    window->showMessage();
+
+    QVERIFY(QMetaObject::invokeMethod(window, "messageClicked"));
+    QVERIFY(QMetaObject::invokeMethod(window, "messageClicked"));
+    QVERIFY(QMetaObject::invokeMethod(window, "showAboutDialog"));
+    const QList<QPointer<VerseDialog>> readers = openReadingDialogs();
+    QCOMPARE(readers.size(), 2);
+    const QPointer<AboutDialog> about = window->findChild<AboutDialog *>();
+    QVERIFY(about);
+
+    for (const QPointer<VerseDialog> &reader : readers) {
+        auto *next = reader->findChild<QPushButton *>(QStringLiteral("next_button"));
+        auto *prev = reader->findChild<QPushButton *>(QStringLiteral("prev_button"));
+        auto *text = reader->findChild<QLabel *>(QStringLiteral("verse_text"));
+        QVERIFY(next && prev && text);
+        const QString dayVerse = text->text();
+        for (int step = 0; step < 3; ++step)
+            next->click();
+        QVERIFY(text->text() != dayVerse);
+        for (int step = 0; step < 3; ++step)
+            prev->click();
+        QCOMPARE(text->text(), dayVerse);
+    }
+
+    for (const QPointer<VerseDialog> &reader : readers)
+        reader->close();
+    about->close();
+    QTRY_VERIFY(!readers.at(0) && !readers.at(1) && !about);
+
+    window->show();
+    QVERIFY(window->isVisible());
+    window->hide();
+    QVERIFY(!window->isVisible());
+
+    // "Quit" ends the event loop, on whose way out the settings and the log are written.
+    auto *quit = window->findChild<QAction *>(QStringLiteral("actionQuit"));
+    QVERIFY(quit);
+    QTimer::singleShot(0, quit, &QAction::trigger);
+    QCOMPARE(QCoreApplication::exec(), 0);
+
+    QFile log(QStringLiteral("data.dat"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll().split(',').value(3).left(8),
+             dateString(QDate::currentDate()).toLatin1());
+    QVERIFY(QSettings().contains(QStringLiteral("Quillmere/mainwindow/displyTime")));
+
+    delete window;
+    QCOMPARE(remainingWidgets(), QStringList());
+}
+
+void ProgramWalkTest::theWindowDeletesTheWholeTextOnce()
+{
+    auto *window = new MainWindow;
+    const QList<Book *> books = window->findChildren<Book *>();
+    const QList<Chapter *> chapters = window->findChildren<Chapter *>();
+    const QList<Verse *> verses = window->findChildren<Verse *>();
+    QCOMPARE(books.size(), 66);
+    QCOMPARE(chapters.size(), 1189);
+    QCOMPARE(verses.size(), 31102);
+
+    QHash<QObject *, int> deaths;
+    QList<QObject *> text;
+    text.reserve(books.size() + chapters.size() + verses.size());
+    text << QList<QObject *>(books.begin(), books.end())
+         << QList<QObject *>(chapters.begin(), chapters.end())
+         << QList<QObject *>(verses.begin(), verses.end());
+    for (QObject *object : text)
+        connect(object, &QObject::destroyed, this, [&deaths](QObject *dead) { ++deaths[dead]; });
+
+    delete window;
+    int notOnce = 0;
+    for (QObject *object : text)
+        notOnce += deaths.value(object) != 1;
+    QCOMPARE(notOnce, 0);
+    QCOMPARE(deaths.size(), text.size());
+    QCOMPARE(remainingWidgets(), QStringList());
+}
+
+QTEST_MAIN(ProgramWalkTest)
+#include "ProgramWalkTest.moc"
