@@ -16,7 +16,8 @@ click_check_box() {
     local geom x y
     geom=$(field geom "$("$XPROBE" list | awk -v id="$window" '$3 == id')")
     IFS='x+' read -r _ _ x y <<<"$geom"
-    xdotool mousemove --sync $((x + 18)) $((y + 20)) click 1
+    pointer_to $((x + 18)) $((y + 20))
+    xdotool click 1
 }
 
 [[ ! -e $AUTOSTART_FILE ]] || fail "an autostart entry exists before any click"

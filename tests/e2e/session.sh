@@ -51,6 +51,16 @@ session_cleanup() {
     if ((status != 0)) && [[ -n ${E2E_TMP:-} ]]; then
         echo "== window events" >&2
         cat "$E2E_TMP/events.log" >&2 2>/dev/null
+        echo "== windows now" >&2
+        [[ -n ${DISPLAY:-} ]] && "$XPROBE" list >&2 2>/dev/null
+        echo "== session processes" >&2
+        for pid in "${session_pids[@]}"; do
+            echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" \
+                "$(grep -s State "/proc/$pid/status" || echo gone)" >&2
+        done
+        for log in "$E2E_TMP"/{trayer,openbox}.log; do
+            [[ -s $log ]] && { echo "== $log" >&2; tail -n 20 "$log" >&2; }
+        done
         for log in "$E2E_TMP"/app.*.log; do
             [[ -s $log ]] && { echo "== $log" >&2; tail -n 40 "$log" >&2; }
         done
@@ -108,7 +118,7 @@ session_start() {
     session_pids+=($!)
     wait_until "$E2E_PATIENCE" grep -q '[0-9]' "$displayfile" || fail "Xvfb did not start"
     export DISPLAY=:$(tr -dc 0-9 <"$displayfile")
-    wait_until "$E2E_PATIENCE" xdpyinfo_ok || fail "Xvfb does not answer on $DISPLAY"
+    wait_until "$E2E_PATIENCE" x_server_answers || fail "Xvfb does not answer on $DISPLAY"
 
     # XDG_CONFIG_DIRS is private, so name the packaged configuration.
     local -a config=()
@@ -118,20 +128,28 @@ session_start() {
     OPENBOX_PID=$!
     session_pids+=($!)
     wait_until "$E2E_PATIENCE" window_manager_ready || fail "openbox did not start"
+    "$XPROBE" wm-ready || fail "openbox manages no windows"
 
     trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
         --transparent false >"$E2E_TMP/trayer.log" 2>&1 &
     TRAYER_PID=$!
     session_pids+=($!)
+    # trayer owns the tray selection before its panel is up, and an icon that docks in between
+    # is never shown: wait for both.
     wait_until "$E2E_PATIENCE" "$XPROBE" owner _NET_SYSTEM_TRAY_S0 >/dev/null ||
         fail "trayer did not take the system tray"
+    wait_until "$E2E_PATIENCE" tray_panel_shown || fail "trayer's panel did not appear"
 
     "$XPROBE" watch >"$E2E_TMP/events.log" 2>&1 &
     session_pids+=($!)
     wait_until "$E2E_PATIENCE" grep -q ready "$E2E_TMP/events.log" || fail "xprobe watch did not start"
 }
 
-xdpyinfo_ok() { "$XPROBE" list >/dev/null 2>&1; }
+x_server_answers() { "$XPROBE" list >/dev/null 2>&1; }
+tray_panel_shown() {
+    "$XPROBE" list | awk -v pid="pid=$TRAYER_PID" \
+        '$2 == "viewable" && $4 == pid && $7 == "name=panel" { found = 1 } END { exit !found }'
+}
 window_manager_ready() {
     kill -0 "$OPENBOX_PID" 2>/dev/null || fail "openbox ended: $(cat "$E2E_TMP/openbox.log")"
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
@@ -253,6 +271,14 @@ unmapped() { # unmapped WINDOW: a balloon or menu as wait_balloon prints it is u
          END { exit !found }' "$E2E_TMP/events.log"
 }
 balloon_visible() { ! unmapped "$1"; }
+
+# balloon_lifetime BALLOON: seconds from its map to its unmap, as the X server reported them.
+balloon_lifetime() {
+    awk -v at="${1%% *}" -v id="$(balloon_id "$1")" '
+        NR == at { mapped = $1 }
+        NR > at && ($2 == "unmap" || $2 == "destroy") && $3 == id { printf "%.2f", $1 - mapped; exit }
+    ' "$E2E_TMP/events.log"
+}
 
 # The tray icon takes a press while a balloon shows as a click on the balloon, so the tests wait
 # for the balloon to go before they touch the icon.

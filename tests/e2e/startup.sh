@@ -5,7 +5,6 @@ set -euo pipefail
 source "$(dirname "$0")/session.sh"
 session_start
 
-started=$SECONDS
 app_start_ready
 
 windows=$(windows_of)
@@ -13,9 +12,10 @@ visible=$(awk -v icon="$(tray_icon)" -v balloon="$BALLOON_ID" '$3 != icon && $3 
 [[ -z $visible ]] || fail "windows besides the icon and the balloon are visible:"$'\n'"$visible"
 settings_hidden || fail "the settings window is shown at start"
 
-# Well past half a second and short of ten: the balloon must still be up.
-wait_until 3 eval '((SECONDS - started >= 3))'
-balloon_visible "$BALLOON" || fail "the first balloon went before 3 s"
+# Timed by the X server's events, not by this script, which a loaded machine may hold up.
 wait_balloon_gone "$BALLOON"
+shown_for=$(balloon_lifetime "$BALLOON")
+awk -v t="$shown_for" 'BEGIN { exit !(t >= 5 && t <= 60) }' ||
+    fail "the first balloon showed for $shown_for s, not the form's 10 s"
 keeps_running 1
 tray_icon_docked || fail "the tray icon went away"

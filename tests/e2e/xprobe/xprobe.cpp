@@ -6,6 +6,8 @@
  *   xprobe watch               print a line for every top-level window mapped or unmapped, with
  *                              its time, so that short-lived balloons are never missed
  *   xprobe list                print every window that belongs to a client (has _NET_WM_PID)
+ *   xprobe wm-ready            wait (up to 30 s) until the window manager takes charge of a new
+ *                              window; exit 1 when it never does
  *   xprobe launch CMD [ARG...] start CMD, wait until it maps a tooltip-type window (its balloon),
  *                              stop it with SIGTERM and print the time to the balloon and the
  *                              peak resident memory
@@ -205,6 +207,43 @@ static void listTree(Display *display, Window window, long ancestorPid)
         XFree(children);
 }
 
+/* A window manager can own its selection and still drop the map requests that come while it
+ * starts; a window it has reparented shows that its event loop runs. The window is mapped again
+ * each second until that happens. */
+static int windowManagerReady(Display *display)
+{
+    XSetWindowAttributes attributes;
+    memset(&attributes, 0, sizeof attributes);
+    attributes.event_mask = StructureNotifyMask;
+    const Window window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0,
+                                        CopyFromParent, InputOutput, CopyFromParent, CWEventMask,
+                                        &attributes);
+    const int fd = ConnectionNumber(display);
+    const double start = monotonicMs();
+    int reparented = 0;
+    while (!reparented && monotonicMs() - start < 30000) {
+        XUnmapWindow(display, window);
+        XMapWindow(display, window);
+        XFlush(display);
+        const double mappedAt = monotonicMs();
+        while (!reparented && monotonicMs() - mappedAt < 1000) {
+            while (XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (event.type == ReparentNotify && event.xreparent.window == window
+                    && event.xreparent.parent != DefaultRootWindow(display))
+                    reparented = 1;
+            }
+            struct pollfd pfd = {fd, POLLIN, 0};
+            if (!reparented)
+                poll(&pfd, 1, 50);
+        }
+    }
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    return reparented ? 0 : 1;
+}
+
 static long peakRssKb(pid_t pid)
 {
     char path[64], line[256];
@@ -282,7 +321,7 @@ static int launch(Display *display, char **command)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: xprobe owner SELECTION | watch | list | launch CMD [ARG...]\n");
+        fprintf(stderr, "usage: xprobe owner SELECTION | watch | list | wm-ready | launch CMD [ARG...]\n");
         return 2;
     }
     Display *display = XOpenDisplay(NULL);
@@ -300,6 +339,8 @@ int main(int argc, char **argv)
         listTree(display, DefaultRootWindow(display), 0);
         return 0;
     }
+    if (strcmp(argv[1], "wm-ready") == 0)
+        return windowManagerReady(display);
     if (strcmp(argv[1], "launch") == 0 && argc > 2)
         return launch(display, argv + 2);
     fprintf(stderr, "xprobe: unknown command %s\n", argv[1]);
