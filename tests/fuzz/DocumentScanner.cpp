@@ -100,6 +100,7 @@ private:
         return m_pos > from;
     }
 
+    // Steps over one character of text, a value, a comment or a CDATA section.
     bool character()
     {
         switch (kindOf(current())) {

@@ -30,6 +30,19 @@ QVector<Entry> parseEntries(const QString &logText)
     return entries;
 }
 
+// The first entry for today that names a verse of the text, among those the scan reaches.
+std::optional<VersePosition> entryForToday(const QVector<Entry> &entries, const QString &today,
+                                           const QList<Book *> &books)
+{
+    for (const Entry &entry : entries) {
+        if (!entry.wellFormed)
+            break;
+        if (entry.date == today && referenceContains(books, entry.position))
+            return entry.position;
+    }
+    return std::nullopt;
+}
+
 std::optional<VersePosition> referenceDraw(const QList<Book *> &books,
                                            const std::function<int()> &draw)
 {
@@ -81,7 +94,7 @@ std::optional<VersePosition> referenceSettle(const QString &logText, const QStri
         if (!repeated)
             break;
         if (redraws == kMaxRedraws)
-            return current;
+            return entryForToday(entries, today, books).value_or(current);
         ++redraws;
         const std::optional<VersePosition> drawn = referenceDraw(books, draw);
         if (!drawn)

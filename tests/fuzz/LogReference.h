@@ -15,9 +15,10 @@ class Book;
 // the text split into items at ";" and joined again.
 
 // The day's verse as the log settles it. A candidate the log holds under another date is drawn
-// again (book, chapter, verse, each the draw modulo its list's size) until none matches, or the
-// redraw limit lets the latest stand, or a list to draw from is empty (no verse). An entry for
-// today is adopted only when it names a verse of the text.
+// again (book, chapter, verse, each the draw modulo its list's size) until none matches, or a
+// list to draw from is empty (no verse), or the redraw limit is reached: then an entry for today
+// wins, and without one the latest candidate stands. An entry for today is adopted only when it
+// names a verse of the text.
 std::optional<VersePosition> referenceSettle(const QString &logText, const QString &today,
                                              const VersePosition &candidate,
                                              const QList<Book *> &books,
