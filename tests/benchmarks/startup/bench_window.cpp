@@ -36,6 +36,14 @@ Timing timeOneWindow()
     return {constructed / 1e6, (shown - constructed) / 1e6};
 }
 
+// The offscreen platform has no tray, and every tray icon says so; the figures are what matters.
+void dropTrayWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("systemTrayWindowChanged")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -48,6 +56,7 @@ double median(std::vector<double> values)
 int main(int argc, char *argv[])
 {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    qInstallMessageHandler(dropTrayWarnings);
     char platformOption[] = "-platform";
     char platformName[] = "offscreen";
     char *qtArguments[] = {argv[0], platformOption, platformName, nullptr};
