@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <random>
@@ -283,9 +284,11 @@ void QuitKillTest::killsAtRandomMomentsOfTheQuit()
         const size_t which = size_t(round) % calibrationLogs.size();
         const QString day = today();
         const OldLog log = oldLogs(day)[which];
-        // A little past the measured end too, to see the kill that comes too late.
-        std::uniform_int_distribution<qint64> delay(0, quitMicroseconds[which] * 6 / 5);
-        const qint64 delayMicroseconds = delay(random);
+        // The log is written early in the quit and the rest is tearing down, so the delays are
+        // spread evenly over their orders of magnitude, from 20 us to a little past the end.
+        std::uniform_real_distribution<double> exponent(std::log(20.0),
+                                                        std::log(quitMicroseconds[which] * 1.2));
+        const auto delayMicroseconds = qint64(std::exp(exponent(random)));
 
         Trial trial(log);
         QVERIFY2(trial.start(),
