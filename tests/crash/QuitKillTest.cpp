@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <memory>
 #include <random>
+#include <vector>
 
 #include <csignal>
 #include <ctime>
@@ -330,9 +330,6 @@ void QuitKillTest::killsAtRandomMomentsOfTheQuit()
 
 void QuitKillTest::killsAtEveryCallOfTheWrite()
 {
-#ifndef LOG_WRITE_HOOK
-    QSKIP("the write hook is not built in this configuration");
-#else
     const std::vector<OldLog> logs = oldLogs(today());
     Tally tally;
     QElapsedTimer budget;
@@ -421,7 +418,6 @@ void QuitKillTest::killsAtEveryCallOfTheWrite()
     qInfo("stops inside the write: %d kills tried in %lld s, landing as %s; %d temporary files "
           "left beside the log",
           tally.kills, budget.elapsed() / 1000, qPrintable(tally.summary()), tally.strayFiles);
-#endif
 }
 
 QTEST_GUILESS_MAIN(QuitKillTest)
