@@ -1,17 +1,51 @@
 #!/usr/bin/env bash
-# A click on the balloon of the day opens a reading dialog; "Today verse..." in the tray menu opens
-# another; "About..." opens the About dialog. Closing one leaves the others open.
+# A click on the balloon of the day opens a reading dialog at the day's verse; "Today verse..." in
+# the tray menu opens another at the same verse; "About..." opens the About dialog. Closing one
+# leaves the others open.
+#
+# The dialogs' contents cannot be read from outside, so the test compares their pixels: the two
+# reading dialogs of one day look the same, and the next day's looks different.
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
 session_start
 settings_seed 'mainwindow\displyTime=60'
-app_start_ready
 
 readers() { windows_titled dialog Quillmere; }
 abouts() { windows_titled dialog About...; }
 count_is() { [[ $($1 | wc -l) == "$2" ]]; }
 
-note "a click on the balloon"
+# looks WINDOW: a hash of what the window shows, once it has stopped changing. The windows compared
+# are kept apart, inactive and away from the pointer, so only their contents count.
+looks() {
+    local before now
+    before=$("$XPROBE" hash "$1") || fail "window $1 cannot be read"
+    for ((i = 0; i < 100; i++)); do
+        sleep 0.2
+        now=$("$XPROBE" hash "$1") || fail "window $1 cannot be read"
+        [[ $now == "$before" ]] && { echo "$now"; return 0; }
+        before=$now
+    done
+    fail "window $1 keeps changing"
+}
+# apart_and_inactive ABOUT READER...: lays the windows out side by side and makes ABOUT the
+# active one.
+apart_and_inactive() {
+    local about=$1 x=0
+    shift
+    xdotool windowmove "$about" 0 560
+    for reader in "$@"; do
+        xdotool windowmove "$reader" "$x" 280
+        x=$((x + 620))
+    done
+    pointer_to 1270 790
+    xdotool windowactivate --sync "$about" 2>/dev/null || true
+    wait_until "$E2E_PATIENCE" eval '[[ $(xdotool getactivewindow 2>/dev/null) == $((about)) ]]' ||
+        fail "the About dialog did not take the focus"
+}
+
+note "day one: a click on the balloon"
+E2E_DATE='2024-03-15 10:00:00'
+app_start_ready
 click "$BALLOON_ID" 1
 wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading dialog after a click on the balloon"
 first=$(readers)
@@ -21,19 +55,38 @@ wait_balloon_gone "$BALLOON"
 note "'Today verse...' in the tray menu"
 tray_menu 1
 wait_until "$E2E_PATIENCE" count_is readers 2 || fail "'Today verse...' opened no second dialog"
+second=$(readers | grep -vx "$first")
 
 note "'About...' in the tray menu"
 tray_menu 2
 wait_until "$E2E_PATIENCE" count_is abouts 1 || fail "'About...' opened no About dialog"
 about=$(abouts)
 
+note "both reading dialogs show the day's verse"
+apart_and_inactive "$about" "$first" "$second"
+day_one=$(looks "$first")
+[[ $(looks "$second") == "$day_one" ]] || fail "'Today verse...' shows another place than the balloon's dialog"
+
 note "closing one dialog leaves the others"
 wmctrl -i -c "$first"
 wait_until "$E2E_PATIENCE" count_is readers 1 || fail "the first reading dialog did not close"
-[[ $(readers) != "$first" ]] || fail "the wrong reading dialog closed"
+[[ $(readers) == "$second" ]] || fail "the wrong reading dialog closed"
 count_is abouts 1 || fail "closing a reading dialog closed the About dialog"
 wmctrl -i -c "$about"
 wait_until "$E2E_PATIENCE" count_is abouts 0 || fail "the About dialog did not close"
 count_is readers 1 || fail "closing the About dialog closed the reading dialog"
 keeps_running 1
+quit_by_signal TERM
+
+note "day two: the balloon's dialog shows another verse"
+E2E_DATE='2024-03-16 10:00:00'
+app_start_ready
+click "$BALLOON_ID" 1
+wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading dialog on day two"
+reader=$(readers)
+wait_balloon_gone "$BALLOON"
+tray_menu 2
+wait_until "$E2E_PATIENCE" count_is abouts 1 || fail "'About...' opened no About dialog on day two"
+apart_and_inactive "$(abouts)" "$reader"
+[[ $(looks "$reader") != "$day_one" ]] || fail "day two's dialog shows day one's verse"
 quit_by_signal TERM

@@ -215,7 +215,7 @@ tray_icon_gone() { [[ -z $(tray_icon) ]]; }
 
 # windows_titled TYPE TITLE: ids of the program's viewable managed windows of that type and title.
 windows_titled() {
-    local type=$1 title=${2// /_}
+    local title=${2// /_}
     windows_of | awk -v type="type=$1" -v name="name=$title" '$6 == type && $7 == name { print $3 }'
 }
 count_windows() { windows_titled "$@" | wc -l; }
@@ -319,11 +319,16 @@ today_stamp() {
     if [[ -n ${E2E_DATE:-} ]]; then date -d "$E2E_DATE" +%y.%m.%d; else date +%y.%m.%d; fi
 }
 
-# The first entry of data.dat, "b,c,v,yy.MM.dd".
-first_entry() { head -c 4096 "$DATA_FILE" | cut -d';' -f1; }
+# The first entry of data.dat, "b,c,v,yy.MM.dd", whatever bytes follow it.
+first_entry() {
+    local start
+    start=$(head -c 64 "$DATA_FILE" | tr -d '\0')
+    printf '%s\n' "${start%%;*}"
+}
 
 settings_value() { # settings_value KEY: a value of the [Quillmere] group
-    awk -F= -v key="$1" '$1 == key { sub(/^[^=]*=/, ""); print; exit }' "$SETTINGS_FILE"
+    # Through the environment: awk -v would take the backslash in "mainwindow\key" as an escape.
+    KEY=$1 awk -F= '$1 == ENVIRON["KEY"] { sub(/^[^=]*=/, ""); print; exit }' "$SETTINGS_FILE"
 }
 
 # ---- common steps --------------------------------------------------------------------------

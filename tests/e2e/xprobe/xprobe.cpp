@@ -6,6 +6,8 @@
  *   xprobe watch               print a line for every top-level window mapped or unmapped, with
  *                              its time, so that short-lived balloons are never missed
  *   xprobe list                print every window that belongs to a client (has _NET_WM_PID)
+ *   xprobe hash WINDOW         print a hash of the window's pixels, to tell whether two windows
+ *                              show the same thing
  *   xprobe wm-ready            wait (up to 30 s) until the window manager takes charge of a new
  *                              window; exit 1 when it never does
  *   xprobe launch CMD [ARG...] start CMD, wait until it maps a tooltip-type window (its balloon),
@@ -207,6 +209,29 @@ static void listTree(Display *display, Window window, long ancestorPid)
         XFree(children);
 }
 
+/* FNV-1a over the window's pixels. Only the parts on screen are defined, so the caller keeps the
+ * window unobscured. */
+static int hashWindow(Display *display, const char *id)
+{
+    const Window window = (Window)strtoul(id, NULL, 0);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return 1;
+    XImage *image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return 1;
+    unsigned long long hash = 14695981039346656037ULL;
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            hash ^= XGetPixel(image, x, y) & 0xffffffUL;
+            hash *= 1099511628211ULL;
+        }
+    printf("%016llx %dx%d\n", hash, image->width, image->height);
+    XDestroyImage(image);
+    return 0;
+}
+
 /* A window manager can own its selection and still drop the map requests that come while it
  * starts; a window it has reparented shows that its event loop runs. The window is mapped again
  * each second until that happens. */
@@ -321,7 +346,8 @@ static int launch(Display *display, char **command)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: xprobe owner SELECTION | watch | list | wm-ready | launch CMD [ARG...]\n");
+        fprintf(stderr, "usage: xprobe owner SELECTION | watch | list | hash WINDOW | wm-ready |\n"
+                        "       launch CMD [ARG...]\n");
         return 2;
     }
     Display *display = XOpenDisplay(NULL);
@@ -339,6 +365,8 @@ int main(int argc, char **argv)
         listTree(display, DefaultRootWindow(display), 0);
         return 0;
     }
+    if (strcmp(argv[1], "hash") == 0 && argc == 3)
+        return hashWindow(display, argv[2]);
     if (strcmp(argv[1], "wm-ready") == 0)
         return windowManagerReady(display);
     if (strcmp(argv[1], "launch") == 0 && argc > 2)
