@@ -36,7 +36,10 @@ QString readLogFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    return QString::fromUtf8(file.readAll());
+    // With the length given, a NUL byte is decoded like any other instead of ending the text,
+    // which would drop everything after it at the next quit.
+    const QByteArray bytes = file.readAll();
+    return QString::fromUtf8(bytes.constData(), bytes.size());
 }
 
 void writeLogFile(const QString &path, const QString &text)

@@ -20,3 +20,5 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0
 run_suite "$root/build-sanitize" -DQUILLMERE_SANITIZE=ON
+
+"$root/tests/fuzz/run_fuzzers.sh" "$root/build-fuzz" "${QUILLMERE_FUZZ_SECONDS:-60}"
