@@ -113,7 +113,8 @@ void ImageGeneratorTest::refusesMissingFolderArgument()
     generator.setWorkingDirectory(work.path());
     generator.start(QStringLiteral(QUILLMERE_IMAGES_GENERATOR), QStringList());
     QVERIFY(generator.waitForFinished(300000));
-    QVERIFY(generator.exitCode() != 0);
+    QCOMPARE(generator.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(generator.exitCode(), 2); // the usage error, not a crash or a sanitizer's abort
     QCOMPARE(QDir(work.path()).entryList(QDir::Files), QStringList());
 }
 
