@@ -58,8 +58,8 @@ wait_balloon_gone "$notice"
 note "a double click shows the window; 'Close' hides it without a balloon"
 click "$(tray_icon)" 1 2
 expect_shown
-press_close_button 3
 mark=$(events_mark)
+press_close_button 3
 expect_in_tray
 sleep 2
 balloon_shown_after "$mark" && fail "'Close' showed a balloon: $(balloon_after "$mark")"
