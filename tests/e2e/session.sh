@@ -68,6 +68,13 @@ session_cleanup() {
     local pid i
     for pid in "${app_pids[@]}"; do stop_pid "$pid"; done
     for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do stop_pid "${session_pids[i]}"; done
+    # A sanitizer's report fails the test even when the program's exit code is not looked at.
+    if [[ -n ${E2E_TMP:-} ]] && grep -l -E '==[0-9]+==ERROR: (Address|Leak)Sanitizer|runtime error:' \
+        "$E2E_TMP"/app.*.log 2>/dev/null; then
+        echo "FAIL: a sanitizer reported a fault in the program" >&2
+        for log in "$E2E_TMP"/app.*.log; do cat "$log" >&2; done
+        ((status != 0)) || status=1
+    fi
     if [[ -n ${E2E_TMP:-} ]]; then
         chmod -R u+rwX "$E2E_TMP" 2>/dev/null
         rm -rf "$E2E_TMP"
