@@ -1,3 +1,7 @@
+#include "scripture/Book.h"
+#include "scripture/Chapter.h"
+#include "scripture/ScriptureLoader.h"
+#include "scripture/Verse.h"
 #include "ui/BalloonText.h"
 
 #include <QtTest>
@@ -9,6 +13,7 @@ class BalloonTextTest : public QObject
 private slots:
     void shortens_data();
     void shortens();
+    void shortensTheEmbeddedText();
     void convertsDisplayTime_data();
     void convertsDisplayTime();
 };
@@ -51,6 +56,41 @@ void BalloonTextTest::shortens()
     QFETCH(QString, text);
     QFETCH(QString, shown);
     QCOMPARE(shortenForBalloon(text), shown);
+}
+
+void BalloonTextTest::shortensTheEmbeddedText()
+{
+    QObject owner;
+    QList<Book *> books;
+    loadScripture(QStringLiteral("://ASV.xml"), &owner, books);
+    QVERIFY(!books.isEmpty());
+
+    QString longest;
+    int shortestCut = INT_MAX;
+    int longestCut = 0;
+    for (const Book *book : qAsConst(books)) {
+        for (const Chapter *chapter : book->chapters) {
+            for (const Verse *verse : chapter->verses) {
+                if (verse->text.size() > longest.size())
+                    longest = verse->text;
+                const QString shown = shortenForBalloon(verse->text);
+                if (verse->text.size() < 130) {
+                    QCOMPARE(shown, verse->text);
+                    continue;
+                }
+                QVERIFY(shown.endsWith(QStringLiteral("...")));
+                QVERIFY(verse->text.startsWith(shown.chopped(3)));
+                shortestCut = qMin(shortestCut, int(shown.size()));
+                longestCut = qMax(longestCut, int(shown.size()));
+            }
+        }
+    }
+    // Esther 8:9, 506 characters, whose first blank from index 128 on is at 134.
+    QCOMPARE(longest.size(), 506);
+    QCOMPARE(longest.indexOf(QLatin1Char(' '), 128), 134);
+    QCOMPARE(shortenForBalloon(longest), longest.left(134) + QStringLiteral("..."));
+    QCOMPARE(shortestCut, 131);
+    QVERIFY2(longestCut <= 147, qPrintable(QString::number(longestCut)));
 }
 
 void BalloonTextTest::convertsDisplayTime_data()
