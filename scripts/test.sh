@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds Quillmere and runs the whole test suite: once in a plain build, once with AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# Builds Quillmere and runs the whole test suite: once in a plain build, once with AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer, then each fuzz target for a bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
