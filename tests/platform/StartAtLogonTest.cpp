@@ -498,7 +498,9 @@ void StartAtLogonTest::systemdGeneratorStartsThePath()
     if (!analyze.isEmpty() && !unitText.isEmpty()) {
         QProcess verify;
         verify.setProcessChannelMode(QProcess::MergedChannels);
-        verify.start(analyze, {QStringLiteral("verify"), QStringLiteral("--user"), unit});
+        // --man=no: the unit names a man page, and a machine without man-db would fail on that.
+        verify.start(analyze, {QStringLiteral("verify"), QStringLiteral("--user"),
+                               QStringLiteral("--man=no"), unit});
         QVERIFY(verify.waitForFinished(30000));
         loaderTakesIt = verify.exitCode() == 0;
         verifyLog = verify.readAll();
