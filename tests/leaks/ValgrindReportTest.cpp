@@ -10,9 +10,9 @@ namespace {
 const QStringList kProject{QStringLiteral("/src/quillmere"), QStringLiteral("/build/quillmere")};
 
 // One frame as "object|function|folder".
-QByteArray frameXml(const QString &spec)
+QByteArray frameXml(const QString &description)
 {
-    const QStringList parts = spec.split(QLatin1Char('|'));
+    const QStringList parts = description.split(QLatin1Char('|'));
     QByteArray xml = "<frame><ip>0x1</ip><obj>" + parts.value(0).toUtf8() + "</obj>";
     if (!parts.value(1).isEmpty())
         xml += "<fn>" + parts.value(1).toHtmlEscaped().toUtf8() + "</fn>";
