@@ -102,6 +102,12 @@ unwritable-workdir)
         uid=61234
         chown -R "$uid:$uid" "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR" "$WORK"
         prefix=(setpriv --reuid="$uid" --regid="$uid" --clear-groups)
+        # That user may not reach the suppressions file inside root's checkout.
+        if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]*) ]]; then
+            cp "${BASH_REMATCH[1]}" "$TMPDIR/lsan.supp"
+            chmod 0644 "$TMPDIR/lsan.supp"
+            export LSAN_OPTIONS=${LSAN_OPTIONS/"${BASH_REMATCH[0]}"/suppressions=$TMPDIR/lsan.supp}
+        fi
     fi
     chmod 0555 "$WORK"
     listing() { ls -la --time-style=full-iso "$WORK" | grep -v ' \.\.$'; }
