@@ -1,4 +1,5 @@
 #include "ScriptureFixture.h"
+#include "support/LogReference.h"
 
 #include "daily/DailyChoice.h"
 #include "daily/ShownVerseLog.h"
@@ -22,48 +23,6 @@ private slots:
 
 static const QStringList dates = {QStringLiteral("24.03.07"), QStringLiteral("24.03.06"),
                                   QStringLiteral("23.12.31")};
-
-// The scan as the original nesting does it: every candidate is tested against the entries from the
-// first, reading the whole text anew. The code under test must settle exactly as this does.
-static std::optional<VersePosition> literalScan(const QString &log, const QString &today,
-                                                VersePosition candidate, const QList<Book *> &books,
-                                                const RandomSource &random)
-{
-    for (int redraws = 0;; ++redraws) {
-        bool drawAgain = false;
-        for (const QString &entry : log.split(QLatin1Char(';'))) {
-            const QStringList fields = entry.split(QLatin1Char(','));
-            if (fields.size() != 4)
-                break;
-            const VersePosition logged{fields[0].toInt(), fields[1].toInt(), fields[2].toInt()};
-            if (fields[3] == today) {
-                if (containsPosition(books, logged))
-                    return logged;
-                continue;
-            }
-            // Once the redraws are used up the candidate stands, unless today is logged.
-            if (logged == candidate && redraws < kMaxRedraws) {
-                drawAgain = true;
-                break;
-            }
-        }
-        if (!drawAgain)
-            return containsPosition(books, candidate) ? std::optional(candidate) : std::nullopt;
-        const std::optional<VersePosition> drawn = drawPosition(books, random);
-        if (!drawn)
-            return std::nullopt;
-        candidate = *drawn;
-    }
-}
-
-// The writing rule as the recording step states it: put in front, split, drop from the end, join.
-static QString literalRecord(const QString &oldText, const VersePosition &p, const QString &today)
-{
-    QStringList items = (entryText(p, today) + ";" + oldText).split(QLatin1Char(';'));
-    while (items.size() > 30)
-        items.removeLast();
-    return items.join(QLatin1Char(';'));
-}
 
 static QList<QList<int>> randomShape(QRandomGenerator &random)
 {
@@ -168,10 +127,10 @@ void GeneratedLogTest::scanAndWriterHoldOnAnyLog()
         const QString context =
             QStringLiteral("round %1, log \"%2\", today %3").arg(round).arg(log, today);
 
-        // The same draws for the code under test and for the literal scan.
+        // The same draws for the code under test and for the reference.
         const quint32 drawSeed = random.generate();
         QRandomGenerator drawsUnderTest(drawSeed);
-        QRandomGenerator literalDraws(drawSeed);
+        QRandomGenerator referenceDraws(drawSeed);
         const auto sourceOf = [](QRandomGenerator &generator) -> RandomSource {
             return [&generator] { return int(generator.bounded(1 << 30)); };
         };
@@ -183,21 +142,21 @@ void GeneratedLogTest::scanAndWriterHoldOnAnyLog()
                 drawPosition(books, sourceOf(drawsUnderTest));
             if (drawn)
                 candidate = *drawn;
-            literalDraws = drawsUnderTest;
+            referenceDraws = drawsUnderTest;
         }
 
         const std::optional<VersePosition> settled =
             settlePosition(log, today, candidate, books, sourceOf(drawsUnderTest));
         QVERIFY2(!settled || containsPosition(books, *settled), qPrintable(context));
         const std::optional<VersePosition> expected =
-            literalScan(log, today, candidate, books, sourceOf(literalDraws));
+            referenceSettle(log, today, candidate, books, sourceOf(referenceDraws));
         QVERIFY2(settled.has_value() == expected.has_value() && (!settled || *settled == *expected),
                  qPrintable(context));
 
         const VersePosition recorded = settled.value_or(randomPosition(random));
         const QString written = recordEntry(log, recorded, today);
         QVERIFY2(written.count(QLatin1Char(';')) < 30, qPrintable(context));
-        QCOMPARE(written, literalRecord(log, recorded, today));
+        QCOMPARE(written, referenceRecord(log, recorded, today));
 
         writeLogFile(path, written);
         const QString reread = readLogFile(path);

@@ -1,16 +1,9 @@
 #pragma once
 
 #include "daily/DailyChoice.h"
+#include "support/ScriptureShape.h"
 
 #include <QList>
-
-class Book;
-class QObject;
-
-// A small text of the given shape: one list per book, holding the verse count of each of its
-// chapters. {{2, 3}, {}} is a book of two chapters (2 and 3 verses) and a book without chapters.
-// Every object is a child of owner.
-QList<Book *> buildScripture(const QList<QList<int>> &shape, QObject *owner);
 
 // A log entry as the program writes it, without its separator.
 QString entryText(const VersePosition &p, const QString &date);

@@ -1,7 +1,8 @@
 #include "FuzzChecks.h"
-
-#include "LogReference.h"
 #include "ScratchFolder.h"
+
+#include "support/LogReference.h"
+#include "support/ScriptureShape.h"
 
 #include "daily/DailyChoice.h"
 #include "daily/ShownVerseLog.h"
@@ -22,22 +23,6 @@ const QList<QList<int>> kGappedShape{{2}, {}, {0, 3}};
 
 // The seed logs hold entries under both dates, so either can be today.
 const char *const kDates[] = {"24.03.07", "24.03.08"};
-
-QList<Book *> buildText(const QList<QList<int>> &shape, QObject *owner)
-{
-    QList<Book *> books;
-    for (int b = 0; b < shape.size(); ++b) {
-        auto *book = new Book(QStringLiteral("Book %1").arg(b), owner);
-        for (int c = 0; c < shape[b].size(); ++c) {
-            auto *chapter = new Chapter(QString::number(c + 1), book);
-            for (int v = 0; v < shape[b][c]; ++v)
-                chapter->verses.append(new Verse(QString::number(v + 1), QString(), chapter));
-            book->chapters.append(chapter);
-        }
-        books.append(book);
-    }
-    return books;
-}
 
 // Every choice the check makes for an input comes from the input's own hash, so a failure
 // replays from the input alone.
@@ -105,7 +90,7 @@ QString checkDailyLog(const QByteArray &log)
 {
     const quint64 seed = hashOf(log);
     QObject owner;
-    const QList<Book *> books = buildText((seed >> 8) % 2 ? kGappedShape : kFullShape, &owner);
+    const QList<Book *> books = buildScripture((seed >> 8) % 2 ? kGappedShape : kFullShape, &owner);
     const QString today = QLatin1String(kDates[(seed >> 9) % 2]);
     const VersePosition candidate = candidateFor(seed ^ 0x5bd1e995ull, books);
 

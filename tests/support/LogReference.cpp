@@ -1,4 +1,4 @@
-#include "LogReference.h"
+#include "support/LogReference.h"
 
 #include "daily/DailyChoice.h"
 #include "scripture/Book.h"
