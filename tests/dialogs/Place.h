@@ -2,22 +2,14 @@
 
 #include "VerseDialogView.h"
 
+#include "daily/VersePosition.h"
+
 #include <QMetaType>
 #include <QtTest>
 
 // Where the reading dialog stands: the current entries of its three boxes.
-struct Place
-{
-    int book;
-    int chapter;
-    int verse;
-};
+using Place = VersePosition;
 Q_DECLARE_METATYPE(Place)
-
-inline bool operator==(const Place &a, const Place &b)
-{
-    return a.book == b.book && a.chapter == b.chapter && a.verse == b.verse;
-}
 
 inline QString describe(const Place &p)
 {

@@ -8,6 +8,7 @@
 // relayout and the repaint of the dialog as well as the slots. The program runs on the offscreen
 // platform unless QT_QPA_PLATFORM names another (xcb, to paint on a real X server).
 
+#include "daily/VersePosition.h"
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/ScriptureLoader.h"
@@ -31,12 +32,7 @@ constexpr double kFrameMs = 16.0;
 constexpr int kOpenings = 51;
 constexpr int kBookRounds = 5;
 
-struct Place
-{
-    int book;
-    int chapter;
-    int verse;
-};
+using Place = VersePosition;
 
 struct Figures
 {

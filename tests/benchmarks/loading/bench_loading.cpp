@@ -7,6 +7,8 @@
 // forked from the same clean state: no sample inherits a heap that an earlier one fragmented or
 // left faulted in, and none pays for tearing down an earlier model.
 
+#include "tests/benchmarks/Median.h"
+
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/ScriptureLoader.h"
@@ -152,13 +154,6 @@ bool writeRepeated(const QString &source, const QStringList &targets, const int 
             return false;
     }
     return true;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 double medianOf(const std::vector<Sample> &samples, double Sample::*field)

@@ -4,6 +4,8 @@
 //
 //     bench_window [repetitions]       (default 15)
 
+#include "tests/benchmarks/Median.h"
+
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -42,13 +44,6 @@ void dropTrayWarnings(QtMsgType type, const QMessageLogContext &context, const Q
     if (message.contains(QLatin1String("systemTrayWindowChanged")))
         return;
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace
