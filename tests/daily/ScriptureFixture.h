@@ -8,8 +8,8 @@
 // A log entry as the program writes it, without its separator.
 QString entryText(const VersePosition &p, const QString &date);
 
-// Hands out the given draws in order and counts them; past the end it draws 0 and notes the
-// overrun, so a test sees a draw it did not expect.
+// Hands out the given draws in order and counts them; past the end it draws 0 and still counts,
+// so a test that compares used() with the draws it gave sees a draw it did not expect.
 class DrawSequence
 {
 public:
@@ -17,7 +17,6 @@ public:
 
     RandomSource source();
     int used() const { return m_used; }
-    bool overran() const { return m_used > m_draws.size(); }
 
 private:
     QList<int> m_draws;
