@@ -4,6 +4,7 @@
 #include "scripture/Chapter.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QSet>
 #include <QStringRef>
 
@@ -69,7 +70,9 @@ int drawIndex(int size, const RandomSource &random)
 
 QString dateString(const QDate &date)
 {
-    return date.toString(QStringLiteral("yy.MM.dd"));
+    // QDate::toString formats with the system locale, which may write other digits than ASCII
+    // ones; stored logs hold ASCII digits.
+    return QLocale::c().toString(date, QStringLiteral("yy.MM.dd"));
 }
 
 int drawFromCLibrary()

@@ -8,6 +8,41 @@ namespace {
 
 constexpr int kMaxItems = 30;
 
+bool writeWhole(QFile &file, const QByteArray &bytes)
+{
+    return file.write(bytes) == bytes.size();
+}
+
+// For a folder that refuses the temporary file beside the log. This cannot be atomic, so it is
+// ordered to keep the old log whole when the disk runs full: first the bytes that grow the file,
+// which are the ones that need new space, then the overwrite of the old bytes, then the cut.
+// Opened read-write, not write-only, which would empty the file before anything is written, and
+// unbuffered, so that bytes a failed write leaves behind cannot reach the file later, at close.
+bool writeInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    const int oldSize = old.size();
+    if (bytes.size() > oldSize
+        && !(file.seek(oldSize) && writeWhole(file, bytes.mid(oldSize)))) {
+        file.resize(oldSize);
+        return false;
+    }
+    if (!(file.seek(0) && writeWhole(file, bytes.left(oldSize)) && file.resize(bytes.size()))) {
+        // Overwriting space the file already has rarely fails; when it does, the old bytes are
+        // the best there is to put back.
+        if (file.seek(0) && writeWhole(file, old))
+            file.resize(oldSize);
+        return false;
+    }
+    file.close();
+    return file.error() == QFileDevice::NoError;
+}
+
 } // namespace
 
 QString recordEntry(const QString &oldText, const VersePosition &p, const QString &today)
@@ -42,20 +77,23 @@ QString readLogFile(const QString &path)
     return QString::fromUtf8(bytes.constData(), bytes.size());
 }
 
-void writeLogFile(const QString &path, const QString &text)
+bool writeLogFile(const QString &path, const QString &text)
 {
     // Whatever stands at the path and is not a file we could read was never part of the text
     // being written, so replacing it would lose it.
     const QFileInfo existing(path);
     if (existing.exists() && !(existing.isFile() && existing.isReadable()))
-        return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
+        return false;
     const QByteArray bytes = text.toLatin1();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        // The file is not writable (then it stays as it is), or the folder refused the temporary
+        // file, as a shared working folder does: a log the user may write is written in place.
+        return existing.isFile() && existing.isWritable() && writeInPlace(path, bytes);
+    }
     // A write cut short by a full disk sets no error, and QSaveFile would commit the part that
     // was written; the lengths and the flush show it.
     if (file.write(bytes) != bytes.size() || !file.flush())
         file.cancelWriting();
-    file.commit(); // keeps the old file in place whenever the new one is not whole
+    return file.commit(); // keeps the old file in place whenever the new one is not whole
 }

@@ -16,6 +16,7 @@ QString recordEntry(const QString &oldText, const VersePosition &p, const QStrin
 QString readLogFile(const QString &path);
 
 // Replaces the log with the text as Latin-1 bytes, all at once: the bytes go to a temporary file
-// beside it, which is then renamed over it. When that cannot be done the old file stays exactly
-// as it was; nothing is reported.
-void writeLogFile(const QString &path, const QString &text);
+// beside it, which is then renamed over it. Where the folder refuses that temporary file but the
+// log itself may be written, it is rewritten in place instead. When neither can be done, or the
+// write fails, the old file stays as it was. True when the file now holds the text.
+bool writeLogFile(const QString &path, const QString &text);

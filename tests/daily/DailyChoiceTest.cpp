@@ -4,6 +4,7 @@
 #include "scripture/Book.h"
 
 #include <QDate>
+#include <QProcess>
 #include <QtTest>
 
 #include <optional>
@@ -15,6 +16,8 @@ class DailyChoiceTest : public QObject
 private slots:
     void formatsDate_data();
     void formatsDate();
+    void formatsDateInAsciiDigits_data();
+    void formatsDateInAsciiDigits();
     void containsPosition_data();
     void containsPosition();
     void draws_data();
@@ -73,6 +76,48 @@ void DailyChoiceTest::formatsDate()
     QFETCH(QDate, date);
     QFETCH(QString, text);
     QCOMPARE(dateString(date), text);
+}
+
+void DailyChoiceTest::formatsDateInAsciiDigits_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("nativeDigits");
+
+    QTest::newRow("Arabic, Egypt") << QStringLiteral("ar_EG.UTF-8") << true;
+    QTest::newRow("Persian, Iran") << QStringLiteral("fa_IR.UTF-8") << true;
+    QTest::newRow("Bengali, Bangladesh") << QStringLiteral("bn_BD.UTF-8") << true;
+    QTest::newRow("Marathi, India") << QStringLiteral("mr_IN.UTF-8") << true;
+    QTest::newRow("Burmese, Myanmar") << QStringLiteral("my_MM.UTF-8") << true;
+    QTest::newRow("Hindi, India") << QStringLiteral("hi_IN.UTF-8") << false;
+    QTest::newRow("German, Germany") << QStringLiteral("de_DE.UTF-8") << false;
+    QTest::newRow("English, United States") << QStringLiteral("en_US.UTF-8") << false;
+}
+
+// Qt takes the system locale from the environment once per process, so each locale gets a child
+// of its own, started the way a user's session would start the program.
+void DailyChoiceTest::formatsDateInAsciiDigits()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, nativeDigits);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : environment.keys()) {
+        if (name.startsWith(QLatin1String("LC_")) || name == QLatin1String("LANGUAGE"))
+            environment.remove(name);
+    }
+    environment.insert(QStringLiteral("LANG"), locale);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(DATE_STRING_CHILD), QStringList());
+    QVERIFY2(child.waitForFinished(30000), qPrintable(child.errorString()));
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+
+    // The row means what it says only if the locale's own digits are what it claims.
+    QCOMPARE(lines.at(1) != today, nativeDigits);
+    QCOMPARE(lines.at(0), today);
 }
 
 void DailyChoiceTest::containsPosition_data()

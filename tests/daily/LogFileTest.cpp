@@ -16,10 +16,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <csignal>
+#include <cstdio>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class LogFileTest : public QObject
@@ -37,6 +41,8 @@ private slots:
     void writesThroughLink();
     void leavesPathAlone_data();
     void leavesPathAlone();
+    void writesInPlaceWhereFolderRefuses_data();
+    void writesInPlaceWhereFolderRefuses();
     void roundsLargeLog_data();
     void roundsLargeLog();
     void killDuringWriteLeavesOldOrNew();
@@ -63,12 +69,15 @@ static QByteArray bytesOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-// The bytes of a file that the test made unreadable, read after lending it the permission.
+// The bytes of a file that the test made unreadable, read after lending it the permission. The
+// "user" flags tell what this process may do, not the mode, and setting them would change it.
 static QByteArray bytesOf(const QString &path, QFileDevice::Permissions permissions)
 {
-    QFile::setPermissions(path, permissions | QFileDevice::ReadOwner);
+    const QFileDevice::Permissions mode =
+        permissions & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    QFile::setPermissions(path, mode | QFileDevice::ReadOwner);
     const QByteArray bytes = bytesOf(path);
-    QFile::setPermissions(path, permissions);
+    QFile::setPermissions(path, mode);
     return bytes;
 }
 
@@ -114,6 +123,42 @@ private:
 static bool runningAsRoot()
 {
     return geteuid() == 0;
+}
+
+static constexpr QFileDevice::Permissions kEveryoneReads =
+    QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+static constexpr QFileDevice::Permissions kEveryoneWrites =
+    kEveryoneReads | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+
+constexpr uid_t kThrowawayUser = 61235; // no account: owns nothing, belongs to no group
+
+// writeLogFile's result in a child that runs without root's rights (as a throwaway user when the
+// test runs as root), with a file size limit that fails every write past it as a full disk
+// does (0: none). Nothing when the child could not get that far.
+static std::optional<bool> writeAsPlainUser(const QString &path, const QString &text,
+                                            int fileSizeLimit)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        if (runningAsRoot()
+            && (setgroups(0, nullptr) != 0 || setgid(kThrowawayUser) != 0
+                || setuid(kThrowawayUser) != 0))
+            _exit(3);
+        if (fileSizeLimit > 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(3);
+        }
+        _exit(writeLogFile(path, text) ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return std::nullopt;
+    return WEXITSTATUS(status) == 0;
 }
 
 void LogFileTest::init()
@@ -196,7 +241,6 @@ void LogFileTest::leavesPathAlone_data()
     QTest::newRow("a folder") << "folder";
     QTest::newRow("a pipe") << "pipe";
     QTest::newRow("a file that could not be read") << "unreadable file";
-    QTest::newRow("a folder that cannot be written") << "unwritable folder";
     QTest::newRow("a full disk") << "full disk";
     QTest::newRow("a full disk, with a log that fits the write buffer") << "full disk, small log";
 }
@@ -222,16 +266,6 @@ void LogFileTest::leavesPathAlone()
             QSKIP("root reads every file");
         putBytes(logPath(), oldLog.toLatin1());
         QVERIFY(QFile::setPermissions(logPath(), QFileDevice::WriteOwner));
-    } else if (whatIsThere == "unwritable folder") {
-        if (runningAsRoot())
-            QSKIP("root writes every folder");
-        putBytes(logPath(), oldLog.toLatin1());
-        QVERIFY(QFile::setPermissions(folder->path(),
-                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        restore.set([this] {
-            QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                      | QFileDevice::ExeOwner);
-        });
     } else if (fullDisk) {
         putBytes(logPath(), oldLog.toLatin1());
         // A file size limit makes every write past it fail, as a full disk would.
@@ -245,9 +279,67 @@ void LogFileTest::leavesPathAlone()
     }
     const QMap<QString, QByteArray> before = snapshot(folder->path());
 
-    writeLogFile(logPath(), newLog);
+    QVERIFY(!writeLogFile(logPath(), newLog));
 
     QCOMPARE(snapshot(folder->path()), before);
+}
+
+void LogFileTest::writesInPlaceWhereFolderRefuses_data()
+{
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QByteArray>("oldBytes");
+    QTest::addColumn<QString>("newText");
+    QTest::addColumn<int>("fileSizeLimit");
+    QTest::addColumn<bool>("written");
+
+    const QByteArray old = "1,2,3,24.03.06;4,5,6,24.03.05;";
+    const QString longer = QStringLiteral("0,0,0,24.03.07;") + QString::fromLatin1(old);
+    const int none = 0;
+    QTest::newRow("writable log") << "writable" << old << longer << none << true;
+    QTest::newRow("writable empty log") << "writable" << QByteArray() << longer << none << true;
+    QTest::newRow("writable log, shorter text")
+        << "writable" << QByteArray(1000, 'x') << QStringLiteral("0,0,0,24.03.07;") << none << true;
+    QTest::newRow("read-only log") << "read-only" << old << longer << none << false;
+    QTest::newRow("no log") << "none" << QByteArray() << longer << none << false;
+    // Emptying the file first, as a plain write-only open does, would lose the old log here.
+    QTest::newRow("writable log, full disk")
+        << "writable" << old << QStringLiteral("0,0,0,24.03.07;") + QString(1 << 20, 'x')
+        << 64 * 1024 << false;
+    QTest::newRow("writable log, disk full a few bytes past the old log")
+        << "writable" << old << longer << old.size() + 5 << false;
+}
+
+// As a user without root's right to write every folder: a folder the user may not write, owned by
+// someone else, holding a log the user may or may not write, as a shared working folder does.
+void LogFileTest::writesInPlaceWhereFolderRefuses()
+{
+    QFETCH(QString, log);
+    QFETCH(QByteArray, oldBytes);
+    QFETCH(QString, newText);
+    QFETCH(int, fileSizeLimit);
+    QFETCH(bool, written);
+
+    if (log != "none") {
+        putBytes(logPath(), oldBytes);
+        QVERIFY(QFile::setPermissions(logPath(), log == "writable" ? kEveryoneWrites : kEveryoneReads));
+    }
+    QVERIFY(QFile::setPermissions(folder->path(), kEveryoneReads | QFileDevice::ExeOwner
+                                                      | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    AtScopeEnd restore;
+    restore.set([this] {
+        QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ExeOwner);
+    });
+    QMap<QString, QByteArray> expected = snapshot(folder->path());
+    if (written) {
+        QByteArray &state = expected[kLogFileName];
+        state = state.left(state.indexOf(':') + 1) + newText.toLatin1();
+    }
+
+    const std::optional<bool> result = writeAsPlainUser(logPath(), newText, fileSizeLimit);
+    QVERIFY2(result, "the writing child failed");
+    QCOMPARE(*result, written);
+    QCOMPARE(snapshot(folder->path()), expected);
 }
 
 void LogFileTest::roundsLargeLog_data()
