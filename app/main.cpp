@@ -16,8 +16,8 @@ int main(int argc, char *argv[])
 {
     // A second copy leaves before it creates anything, so it can neither show nor write a thing.
     SingleInstance instance;
-    if (!instance.tryAcquire())
-        return 4;
+    if (const int refused = instance.claimOrExitCode())
+        return refused;
 
     QApplication app(argc, argv);
 

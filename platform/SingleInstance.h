@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
+
+// Exit codes of a copy that does not start: another copy of the user's runs, or the claim cannot
+// be taken at all (then a message on stderr says why).
+constexpr int kExitAnotherCopyRuns = 4;
+constexpr int kExitClaimUnusable = 5;
 
 // Keeps the program to one running copy per user. Made in main before any application object:
 // it needs none. The claim lasts as long as the object, and ends with the process however that
@@ -8,13 +15,20 @@
 class SingleInstance
 {
 public:
+    enum class Outcome { Acquired, HeldByAnotherCopy, Unusable };
+
     SingleInstance();
     ~SingleInstance();
     SingleInstance(const SingleInstance &) = delete;
     SingleInstance &operator=(const SingleInstance &) = delete;
 
-    // False when another copy holds the claim, or when it cannot be taken.
-    bool tryAcquire();
+    Outcome tryAcquire();
+    // What kept the claim from being taken when tryAcquire gave Unusable, for the user to read.
+    QString problem() const;
+
+    // 0 once the claim is held; otherwise the exit code of a copy that must not start, after
+    // telling on stderr why a claim that cannot be taken failed.
+    int claimOrExitCode();
 
 private:
     struct Claim;

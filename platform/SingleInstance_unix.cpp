@@ -1,44 +1,144 @@
 #include "platform/SingleInstance.h"
 
 #include <QByteArray>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLockFile>
 #include <QString>
 
+#include <cerrno>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The user's runtime folder is private to the user; without one, the name carries the uid so
-// that every user of the machine has a lock of their own in the shared temporary folder. A
-// runtime folder that cannot be used (as after `su`, which keeps the first user's) counts as none.
-QString lockFilePath()
+constexpr char kLockName[] = "/Quillmere.lock";
+constexpr char kCacheFolderName[] = "/Quillmere";
+
+// XDG paths count only when absolute; a relative one is ignored, as if unset.
+QByteArray absolutePathFrom(const char *variable)
 {
-    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
-    const QFileInfo folder(runtime);
-    if (!runtime.isEmpty() && folder.isAbsolute() && folder.isDir() && folder.isWritable())
-        return runtime + QStringLiteral("/Quillmere.lock");
-    return QDir::tempPath() + QStringLiteral("/Quillmere-%1.lock").arg(getuid());
+    const QByteArray value = qgetenv(variable);
+    return value.startsWith('/') ? value : QByteArray();
+}
+
+// Why the folder cannot hold this user's lock, or nothing: it must be a folder (through a link,
+// its target counts), owned by this user and writable by no one else, so that no other user can
+// put a lock there first.
+QString privateFolderProblem(const QByteArray &folder)
+{
+    struct stat info = {};
+    if (::stat(folder.constData(), &info) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("it is not a folder");
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("it belongs to another user");
+    if (info.st_mode & (S_IWGRP | S_IWOTH))
+        return QStringLiteral("other users may write in it");
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("it is not writable");
+    return QString();
+}
+
+// Makes the folder and any missing folder above it, each open to this user alone. Folders that
+// are there are left as they are.
+bool makeFolders(const QByteArray &path)
+{
+    for (int slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray part = slash < 0 ? path : path.left(slash);
+        struct stat info = {};
+        if (!part.endsWith('/') && ::stat(part.constData(), &info) != 0
+            && ::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash < 0)
+            return true;
+    }
+}
+
+QByteArray homeFolder()
+{
+    const QByteArray home = absolutePathFrom("HOME");
+    if (!home.isEmpty())
+        return home;
+    const passwd *account = ::getpwuid(::geteuid());
+    return account && account->pw_dir && account->pw_dir[0] == '/' ? QByteArray(account->pw_dir)
+                                                                    : QByteArray();
+}
+
+struct LockPlace
+{
+    QString lockFile;
+    QString problem; // empty when the lock file may be used
+};
+
+// The user's runtime folder, private by definition; one that is not this user's alone (as after
+// `su`, which keeps the first user's) counts as none. Then a folder in the user's cache folder,
+// never a shared one like /tmp, where another user could take the name first.
+LockPlace lockPlace()
+{
+    const QByteArray runtime = absolutePathFrom("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && privateFolderProblem(runtime).isEmpty())
+        return {QFile::decodeName(runtime + kLockName), QString()};
+
+    QByteArray cache = absolutePathFrom("XDG_CACHE_HOME");
+    if (cache.isEmpty()) {
+        const QByteArray home = homeFolder();
+        if (home.isEmpty())
+            return {QString(), QStringLiteral("there is no runtime folder and no home folder "
+                                              "to keep the single-instance lock in")};
+        cache = home + "/.cache";
+    }
+    const QByteArray folder = cache + kCacheFolderName;
+    const QString reason = makeFolders(folder) ? privateFolderProblem(folder)
+                                               : QString::fromLocal8Bit(std::strerror(errno));
+    if (!reason.isEmpty())
+        return {QString(), QStringLiteral("cannot keep the single-instance lock in %1: %2")
+                               .arg(QFile::decodeName(folder), reason)};
+    return {QFile::decodeName(folder + kLockName), QString()};
 }
 
 } // namespace
 
 struct SingleInstance::Claim
 {
-    QLockFile lock{lockFilePath()};
+    explicit Claim(const LockPlace &place)
+        : lockFile(place.lockFile), lock(place.lockFile), problem(place.problem)
+    {
+    }
+
+    QString lockFile;
+    QLockFile lock;
+    QString problem;
+    Outcome outcome = Outcome::Unusable;
 };
 
 SingleInstance::SingleInstance() = default;
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::tryAcquire()
+SingleInstance::Outcome SingleInstance::tryAcquire()
 {
     if (m_claim)
-        return m_claim->lock.isLocked();
-    m_claim = std::make_unique<Claim>();
+        return m_claim->outcome;
+    m_claim = std::make_unique<Claim>(lockPlace());
+    if (!m_claim->problem.isEmpty())
+        return m_claim->outcome;
     // A lock is stale only when its holder is gone, never by age: the first copy runs for days.
     m_claim->lock.setStaleLockTime(0);
-    return m_claim->lock.tryLock(0);
+    if (m_claim->lock.tryLock(0)) {
+        m_claim->outcome = Outcome::Acquired;
+    } else if (m_claim->lock.error() == QLockFile::LockFailedError) {
+        m_claim->outcome = Outcome::HeldByAnotherCopy;
+    } else {
+        m_claim->problem = QStringLiteral("cannot create the single-instance lock %1")
+                               .arg(m_claim->lockFile);
+    }
+    return m_claim->outcome;
+}
+
+QString SingleInstance::problem() const
+{
+    return m_claim ? m_claim->problem : QString();
 }

@@ -7,21 +7,36 @@
 struct SingleInstance::Claim
 {
     QSharedMemory segment;
-    bool held = false;
+    Outcome outcome = Outcome::Unusable;
 };
 
 SingleInstance::SingleInstance() = default;
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::tryAcquire()
+SingleInstance::Outcome SingleInstance::tryAcquire()
 {
     if (m_claim)
-        return m_claim->held;
+        return m_claim->outcome;
     m_claim = std::make_unique<Claim>();
     m_claim->segment.setKey(QStringLiteral("Quillmere"));
-    if (m_claim->segment.attach(QSharedMemory::ReadWrite))
-        return false;
-    m_claim->held = m_claim->segment.create(1, QSharedMemory::ReadWrite);
-    return m_claim->held;
+    if (m_claim->segment.attach(QSharedMemory::ReadWrite)) {
+        m_claim->outcome = Outcome::HeldByAnotherCopy;
+    } else if (m_claim->segment.create(1, QSharedMemory::ReadWrite)) {
+        m_claim->outcome = Outcome::Acquired;
+    } else {
+        // Another copy that started at the same moment created it first.
+        m_claim->outcome = m_claim->segment.error() == QSharedMemory::AlreadyExists
+                               ? Outcome::HeldByAnotherCopy
+                               : Outcome::Unusable;
+    }
+    return m_claim->outcome;
+}
+
+QString SingleInstance::problem() const
+{
+    if (!m_claim || m_claim->outcome != Outcome::Unusable)
+        return QString();
+    return QStringLiteral("cannot create the single-instance segment: %1")
+        .arg(m_claim->segment.errorString());
 }

@@ -85,6 +85,9 @@ dangling-autostart)
 no-runtime-dir)
     unset XDG_RUNTIME_DIR
     start_and_run
+    [[ -f $XDG_CACHE_HOME/Quillmere/Quillmere.lock ]] || fail "no lock in the user's cache folder"
+    # (Qt itself makes a runtime folder there when none is set.)
+    ! ls -A "$TMPDIR" | grep -qi quillmere || fail "a lock in the shared temporary folder: $(ls -A "$TMPDIR")"
     first=$APP_PID
     app_start
     app_wait_exit
@@ -93,8 +96,11 @@ no-runtime-dir)
     quit_by_signal TERM
     expect_todays_entry
     ;;
-unwritable-workdir)
-    printf '1,2,3,20.01.01;4,5,6,20.01.02;' >"$DATA_FILE"
+unwritable-workdir | unwritable-workdir-readonly-data)
+    # A working folder the user may not write, which refuses the temporary file of the atomic
+    # write: a data.dat the user may write is written in place, a read-only one is left alone.
+    old='1,2,3,20.01.01;4,5,6,20.01.02;'
+    printf '%s' "$old" >"$DATA_FILE"
     cp -p "$DATA_FILE" "$E2E_TMP/data.dat.before"
     prefix=()
     if ((EUID == 0)); then
@@ -109,12 +115,27 @@ unwritable-workdir)
             export LSAN_OPTIONS=${LSAN_OPTIONS/"${BASH_REMATCH[0]}"/suppressions=$TMPDIR/lsan.supp}
         fi
     fi
+    [[ $case == *-readonly-data ]] && chmod 0444 "$DATA_FILE"
     chmod 0555 "$WORK"
-    listing() { ls -la --time-style=full-iso "$WORK" | grep -v ' \.\.$'; }
+    # The folder's listing, with data.dat's size and time left out where it may be rewritten.
+    listing() {
+        ls -la --time-style=full-iso "$WORK" | grep -v -e ' \.\.$' -e '^total ' |
+            if [[ $case == unwritable-workdir ]]; then
+                awk '$NF == "data.dat" { $5 = $6 = $7 = $8 = "" } { print }'
+            else
+                cat
+            fi
+    }
     before=$(listing)
     start_and_run "${prefix[@]}"
     quit_by_signal TERM
-    cmp "$DATA_FILE" "$E2E_TMP/data.dat.before" || fail "data.dat changed in the unwritable folder"
+    if [[ $case == unwritable-workdir ]]; then
+        expect_todays_entry
+        [[ $(cat "$DATA_FILE") == "$(first_entry);$old" ]] ||
+            fail "data.dat holds '$(cat "$DATA_FILE")', not today's entry before the old ones"
+    else
+        cmp "$DATA_FILE" "$E2E_TMP/data.dat.before" || fail "the read-only data.dat changed"
+    fi
     [[ $(listing) == "$before" ]] ||
         fail "the unwritable folder changed: $(ls -la "$WORK")"
     ;;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # While one copy runs, a second one ends at once with exit code 4, showing and writing nothing, and
-# the first keeps running.
+# the first keeps running. A lock that cannot be used at all ends the program with exit code 5.
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
 session_start
@@ -23,3 +23,14 @@ keeps_running 1
 [[ $(tray_icon) == "$icon" ]] || fail "the first copy's tray icon changed"
 quit_by_signal TERM
 expect_todays_entry
+
+# Without a runtime folder, a lock folder that cannot be used is named on stderr, with an exit code
+# of its own, never taken for a running copy.
+unset XDG_RUNTIME_DIR
+rm -rf "$XDG_CACHE_HOME"
+: >"$XDG_CACHE_HOME"
+app_start
+app_wait_exit
+((APP_STATUS == 5)) || fail "with an unusable lock folder the program ended with $APP_STATUS, not 5"
+grep -q "Quillmere cannot start: .*$XDG_CACHE_HOME/Quillmere" "$APP_LOG" ||
+    fail "no word of the unusable lock folder: $(cat "$APP_LOG")"

@@ -1,6 +1,6 @@
 // Stands in for the program in the tests that need real processes. Like main, it takes the
-// single-instance claim before anything else (exit 4 without it) and ends in order on the
-// termination signals. It says "ready" once it runs, and quits when its standard input closes.
+// single-instance claim before anything else (leaving as main does without it) and ends in order
+// on the termination signals. It says "ready" once it runs, and quits when its standard input closes.
 // Given a file name, it writes that file on aboutToQuit, as the program saves its data then.
 
 #include "platform/QuitOnSignal.h"
@@ -16,8 +16,8 @@
 int main(int argc, char *argv[])
 {
     SingleInstance instance;
-    if (!instance.tryAcquire())
-        return 4;
+    if (const int refused = instance.claimOrExitCode())
+        return refused;
 
     QCoreApplication app(argc, argv);
     quitOnTerminationSignals(app);

@@ -16,7 +16,7 @@ public:
                           const QStringList &wrapper = {})
     {
         setProcessEnvironment(environment);
-        setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        setReadChannel(QProcess::StandardOutput);
         QStringList command = wrapper;
         command << QStringLiteral(QUILLMERE_PROBE) << arguments;
         setProgram(command.takeFirst());
@@ -53,9 +53,20 @@ public:
 
     bool endsWith(int expectedCode)
     {
-        return (state() == QProcess::NotRunning || waitForFinished(30000))
-            && exitStatus() == QProcess::NormalExit
-            && exitCode() == expectedCode;
+        const bool ended = (state() == QProcess::NotRunning || waitForFinished(30000))
+                           && exitStatus() == QProcess::NormalExit;
+        if (ended && exitCode() == expectedCode)
+            return true;
+        qWarning("the probe ended %s with %d, not %d; it said: %s", ended ? "normally" : "abnormally",
+                 exitCode(), expectedCode, errorOutput().constData());
+        return false;
+    }
+
+    // What the probe wrote to its standard error so far.
+    QByteArray errorOutput()
+    {
+        m_errors += readAllStandardError();
+        return m_errors;
     }
 
     // Asks a running probe to quit the way the program's "Quit" does.
@@ -67,4 +78,5 @@ public:
 
 private:
     QByteArray m_output;
+    QByteArray m_errors;
 };

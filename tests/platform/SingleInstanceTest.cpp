@@ -3,9 +3,12 @@
 
 #include "ProbeProcess.h"
 
+#include "platform/SingleInstance.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +21,9 @@
 namespace {
 
 constexpr uid_t kOtherUser = 65534; // "nobody": a user that holds nothing of its own
+// Throwaway users without an account: this user, and another one on the same machine.
+constexpr uid_t kThisUser = 61236;
+constexpr uid_t kAnotherUser = 61237;
 
 QString runtimeLock()
 {
@@ -34,6 +40,73 @@ bool reachableByOthers(const QString &path)
     return true;
 }
 
+// The name the lock had in the shared temporary folder, which any user could take first.
+QString oldSharedLockName(uid_t uid)
+{
+    return QStringLiteral("Quillmere-%1.lock").arg(uid);
+}
+
+QString cacheLock(const QString &cacheFolder)
+{
+    return cacheFolder + QStringLiteral("/Quillmere/Quillmere.lock");
+}
+
+// Why probes cannot run as other users here; empty when they can.
+QString cannotRunAsOtherUsers()
+{
+    if (geteuid() != 0)
+        return QStringLiteral("needs root to run a copy as a second user");
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        return QStringLiteral("setpriv (util-linux) is not installed");
+    if (!reachableByOthers(QStringLiteral(QUILLMERE_PROBE)))
+        return QStringLiteral("the build folder is closed to other users");
+    return QString();
+}
+
+QStringList asUser(uid_t uid)
+{
+    return {QStandardPaths::findExecutable(QStringLiteral("setpriv")),
+            QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(uid),
+            QStringLiteral("--clear-groups"), QStringLiteral("--")};
+}
+
+bool chownTo(const QString &path, uid_t uid)
+{
+    return ::lchown(QFile::encodeName(path).constData(), uid, uid) == 0;
+}
+
+bool chmodTo(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A folder every user can pass through, holding a home owned by the given user, and an
+// environment without a runtime folder that points there.
+struct ThrowawayHome
+{
+    explicit ThrowawayHome(uid_t uid)
+    {
+        home = QDir(base.path()).filePath(QStringLiteral("home-%1").arg(uid));
+        ok = base.isValid() && chmodTo(base.path(), 0755) && QDir().mkdir(home)
+             && chownTo(home, uid) && chmodTo(home, 0700);
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.remove(QStringLiteral("XDG_CACHE_HOME"));
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.remove(QStringLiteral("TMPDIR"));
+    }
+
+    QTemporaryDir base{QStringLiteral("/tmp/quillmere-users-XXXXXX")};
+    QString home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    bool ok = false;
+};
+
 } // namespace
 
 class SingleInstanceTest : public QObject
@@ -46,10 +119,13 @@ private slots:
     void newCopyRunsAfterFirstIsKilled();
     void exactlyOneOfTenRuns_data();
     void exactlyOneOfTenRuns();
-    void withoutRuntimeFolderUsesTemporaryFolder_data();
-    void withoutRuntimeFolderUsesTemporaryFolder();
+    void withoutRuntimeFolderUsesCacheFolder_data();
+    void withoutRuntimeFolderUsesCacheFolder();
     void otherUserRunsOwnCopy_data();
     void otherUserRunsOwnCopy();
+    void otherUsersFilesBlockNothing();
+    void unusableLockFolderIsReported_data();
+    void unusableLockFolderIsReported();
 };
 
 void SingleInstanceTest::secondCopyExitsWhileFirstRuns()
@@ -59,7 +135,7 @@ void SingleInstanceTest::secondCopyExitsWhileFirstRuns()
 
     ProbeProcess second;
     QVERIFY(!second.waitUntilRunning());
-    QVERIFY(second.endsWith(4));
+    QVERIFY(second.endsWith(kExitAnotherCopyRuns));
 
     QCOMPARE(first.state(), QProcess::Running);
     QVERIFY(first.quits());
@@ -92,20 +168,30 @@ void SingleInstanceTest::newCopyRunsAfterFirstIsKilled()
     ProbeProcess again;
     QVERIFY(again.waitUntilRunning());
     ProbeProcess third;
-    QVERIFY(third.endsWith(4));
+    QVERIFY(third.endsWith(kExitAnotherCopyRuns));
     QVERIFY(again.quits());
 }
 
 void SingleInstanceTest::exactlyOneOfTenRuns_data()
 {
     QTest::addColumn<bool>("staleLock");
-    QTest::newRow("no lock") << false;
-    QTest::newRow("stale lock of a killed copy") << true;
+    QTest::addColumn<bool>("runtimeFolder");
+    QTest::newRow("no lock") << false << true;
+    QTest::newRow("stale lock of a killed copy") << true << true;
+    // All ten make the lock's folder at once.
+    QTest::newRow("no runtime folder, no cache folder yet") << false << false;
 }
 
 void SingleInstanceTest::exactlyOneOfTenRuns()
 {
     QFETCH(bool, staleLock);
+    QFETCH(bool, runtimeFolder);
+    QTemporaryDir temporary;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!runtimeFolder) {
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), temporary.filePath(QStringLiteral("new/cache")));
+    }
     if (staleLock) {
         ProbeProcess killed;
         QVERIFY(killed.waitUntilRunning());
@@ -116,7 +202,7 @@ void SingleInstanceTest::exactlyOneOfTenRuns()
 
     std::vector<std::unique_ptr<ProbeProcess>> probes;
     for (int i = 0; i < 10; ++i)
-        probes.push_back(std::make_unique<ProbeProcess>());
+        probes.push_back(std::make_unique<ProbeProcess>(QStringList(), environment));
 
     ProbeProcess *running = nullptr;
     for (const auto &probe : probes) {
@@ -124,7 +210,7 @@ void SingleInstanceTest::exactlyOneOfTenRuns()
             QVERIFY2(!running, "two copies run at once");
             running = probe.get();
         } else {
-            QVERIFY(probe->endsWith(4));
+            QVERIFY(probe->endsWith(kExitAnotherCopyRuns));
         }
     }
     QVERIFY2(running, "no copy runs");
@@ -132,35 +218,69 @@ void SingleInstanceTest::exactlyOneOfTenRuns()
     QVERIFY(running->quits());
 }
 
-void SingleInstanceTest::withoutRuntimeFolderUsesTemporaryFolder_data()
+void SingleInstanceTest::withoutRuntimeFolderUsesCacheFolder_data()
 {
     QTest::addColumn<QString>("runtimeFolder");
     QTest::addColumn<bool>("set");
-    QTest::newRow("unset") << QString() << false;
-    QTest::newRow("empty") << QString() << true;
-    QTest::newRow("relative") << QStringLiteral("runtime") << true;
-    QTest::newRow("missing folder") << QStringLiteral("/nonexistent/runtime") << true;
+    QTest::addColumn<QString>("cacheHome");
+    QTest::addColumn<QString>("cacheFolder");
+
+    const QString cache = QStringLiteral("<temp>/cache");
+    const QString homeCache = QStringLiteral("<home>/.cache");
+    QTest::newRow("unset") << QString() << false << cache << cache;
+    QTest::newRow("empty") << QString() << true << cache << cache;
+    QTest::newRow("relative") << QStringLiteral("runtime") << true << cache << cache;
+    QTest::newRow("missing folder") << QStringLiteral("/nonexistent/runtime") << true << cache << cache;
+    QTest::newRow("folder others may write") << QStringLiteral("<temp>/open") << true << cache << cache;
+    QTest::newRow("no cache home: the home's .cache") << QString() << false << QString() << homeCache;
+    QTest::newRow("relative cache home: the home's .cache")
+        << QString() << false << QStringLiteral("cache") << homeCache;
+    QTest::newRow("cache home through a link to the user's own folder")
+        << QString() << false << QStringLiteral("<temp>/link") << QStringLiteral("<temp>/link");
 }
 
-void SingleInstanceTest::withoutRuntimeFolderUsesTemporaryFolder()
+void SingleInstanceTest::withoutRuntimeFolderUsesCacheFolder()
 {
     QFETCH(QString, runtimeFolder);
     QFETCH(bool, set);
+    QFETCH(QString, cacheHome);
+    QFETCH(QString, cacheFolder);
 
     QTemporaryDir temporary;
+    const QString home = temporary.filePath(QStringLiteral("home"));
+    QVERIFY(QDir().mkpath(home));
+    QVERIFY(QDir().mkpath(temporary.filePath(QStringLiteral("open"))));
+    QVERIFY(chmodTo(temporary.filePath(QStringLiteral("open")), 0777));
+    QVERIFY(QDir().mkpath(temporary.filePath(QStringLiteral("own"))));
+    QVERIFY(QFile::link(temporary.filePath(QStringLiteral("own")), temporary.filePath(QStringLiteral("link"))));
+    const auto resolve = [&](QString path) {
+        return path.replace(QStringLiteral("<temp>"), temporary.path())
+            .replace(QStringLiteral("<home>"), home);
+    };
+
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    const QString shared = temporary.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(shared));
+    environment.insert(QStringLiteral("TMPDIR"), shared);
+    environment.insert(QStringLiteral("HOME"), home);
     if (set)
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), resolve(runtimeFolder));
     else
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    const QString lock = temporary.filePath(QStringLiteral("Quillmere-%1.lock").arg(getuid()));
+    if (cacheHome.isEmpty())
+        environment.remove(QStringLiteral("XDG_CACHE_HOME"));
+    else
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), resolve(cacheHome));
+    const QString lock = cacheLock(resolve(cacheFolder));
 
     ProbeProcess first({}, environment);
     QVERIFY(first.waitUntilRunning());
     QVERIFY(QFile::exists(lock));
+    QCOMPARE(modeOf(QFileInfo(lock).absolutePath()), mode_t(0700));
+    QVERIFY(QDir(shared).isEmpty());
+    QVERIFY(QDir(temporary.filePath(QStringLiteral("open"))).isEmpty());
     ProbeProcess second({}, environment);
-    QVERIFY(second.endsWith(4));
+    QVERIFY(second.endsWith(kExitAnotherCopyRuns));
     QVERIFY(first.quits());
     QVERIFY(!QFile::exists(lock));
 }
@@ -170,7 +290,7 @@ void SingleInstanceTest::otherUserRunsOwnCopy_data()
     QTest::addColumn<bool>("firstUsesRuntimeFolder");
     QTest::addColumn<bool>("otherGetsFirstsRuntimeFolder");
     QTest::newRow("first user in its runtime folder") << true << false;
-    QTest::newRow("both in the shared temporary folder") << false << false;
+    QTest::newRow("both without a runtime folder") << false << false;
     // As after `su`: the other user is handed a runtime folder it may not write to.
     QTest::newRow("other user handed the first one's runtime folder") << true << true;
 }
@@ -179,45 +299,143 @@ void SingleInstanceTest::otherUserRunsOwnCopy()
 {
     QFETCH(bool, firstUsesRuntimeFolder);
     QFETCH(bool, otherGetsFirstsRuntimeFolder);
-    if (geteuid() != 0)
-        QSKIP("needs root to run a copy as a second user");
-    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-    if (setpriv.isEmpty())
-        QSKIP("setpriv (util-linux) is not installed");
-    if (!reachableByOthers(QStringLiteral(QUILLMERE_PROBE)))
-        QSKIP("the build folder is closed to other users");
+    if (const QString why = cannotRunAsOtherUsers(); !why.isEmpty())
+        QSKIP(qPrintable(why));
 
-    // A temporary folder like /tmp: everyone may write, no one may remove another's file.
-    QTemporaryDir shared(QStringLiteral("/tmp/quillmere-shared-XXXXXX"));
-    QVERIFY(shared.isValid());
-    QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
-
+    ThrowawayHome other(kOtherUser);
+    QVERIFY(other.ok);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), shared.path());
-    QProcessEnvironment otherEnvironment = environment;
-    if (!otherGetsFirstsRuntimeFolder)
-        otherEnvironment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    QProcessEnvironment otherEnvironment = other.environment;
+    if (otherGetsFirstsRuntimeFolder)
+        otherEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), environment.value(QStringLiteral("XDG_RUNTIME_DIR")));
     if (!firstUsesRuntimeFolder)
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    const QStringList asOtherUser = {setpriv, QStringLiteral("--reuid=%1").arg(kOtherUser),
-                                     QStringLiteral("--regid=%1").arg(kOtherUser),
-                                     QStringLiteral("--clear-groups"), QStringLiteral("--")};
 
     ProbeProcess first({}, environment);
     QVERIFY(first.waitUntilRunning());
-    ProbeProcess other({}, otherEnvironment, asOtherUser);
-    QVERIFY(other.waitUntilRunning());
-    QVERIFY(QFile::exists(shared.filePath(QStringLiteral("Quillmere-%1.lock").arg(kOtherUser))));
+    ProbeProcess otherCopy({}, otherEnvironment, asUser(kOtherUser));
+    QVERIFY(otherCopy.waitUntilRunning());
+    QVERIFY(QFile::exists(cacheLock(other.home + QStringLiteral("/.cache"))));
 
     // Each user's copy still keeps that user to one copy.
-    ProbeProcess secondOther({}, otherEnvironment, asOtherUser);
-    QVERIFY(secondOther.endsWith(4));
+    ProbeProcess secondOther({}, otherEnvironment, asUser(kOtherUser));
+    QVERIFY(secondOther.endsWith(kExitAnotherCopyRuns));
     ProbeProcess secondFirst({}, environment);
-    QVERIFY(secondFirst.endsWith(4));
+    QVERIFY(secondFirst.endsWith(kExitAnotherCopyRuns));
 
     QCOMPARE(first.state(), QProcess::Running);
-    QVERIFY(other.quits());
+    QVERIFY(otherCopy.quits());
     QVERIFY(first.quits());
+}
+
+// Another user takes every name this user's lock had or could have in the shared temporary
+// folder first, with a "1" in it, which reads as a lock held by a live process (pid 1).
+void SingleInstanceTest::otherUsersFilesBlockNothing()
+{
+    if (const QString why = cannotRunAsOtherUsers(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    ThrowawayHome user(kThisUser);
+    QVERIFY(user.ok);
+
+    QStringList taken;
+    const auto removeTaken = qScopeGuard([&taken] {
+        for (const QString &path : qAsConst(taken))
+            QFile::remove(path);
+    });
+    for (const QString &name : {oldSharedLockName(kThisUser), QStringLiteral("Quillmere.lock")}) {
+        const QString path = QStringLiteral("/tmp/") + name;
+        if (QFileInfo::exists(path))
+            QSKIP(qPrintable(QStringLiteral("%1 exists already").arg(path)));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        taken << path;
+        QCOMPARE(file.write("1"), qint64(1));
+        file.close();
+        QVERIFY(chownTo(path, kAnotherUser));
+        QVERIFY(chmodTo(path, 0644));
+    }
+
+    ProbeProcess first({}, user.environment, asUser(kThisUser));
+    QVERIFY(first.waitUntilRunning());
+    QVERIFY(QFile::exists(cacheLock(user.home + QStringLiteral("/.cache"))));
+    // Without a runtime folder the user still runs exactly one copy.
+    ProbeProcess second({}, user.environment, asUser(kThisUser));
+    QVERIFY(second.endsWith(kExitAnotherCopyRuns));
+    QVERIFY(first.quits());
+}
+
+void SingleInstanceTest::unusableLockFolderIsReported_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("reported");
+
+    const QString folder = QStringLiteral("<home>/.cache/Quillmere");
+    QTest::newRow("cache folder is a file") << "cache file" << QStringLiteral("<home>/.cache");
+    QTest::newRow("lock folder of another user") << "other's folder" << folder;
+    QTest::newRow("lock folder a link to another user's folder") << "link to other's" << folder;
+    QTest::newRow("lock folder others may write") << "open folder" << folder;
+    QTest::newRow("lock folder not writable") << "read-only folder" << folder;
+    QTest::newRow("no home folder") << "no home" << QStringLiteral("home folder");
+}
+
+// A lock that cannot be used at all says so and ends with its own code, never with the code of
+// "another copy runs"; nothing of what stands there is changed.
+void SingleInstanceTest::unusableLockFolderIsReported()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, reported);
+    if (const QString why = cannotRunAsOtherUsers(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    ThrowawayHome user(kThisUser);
+    QVERIFY(user.ok);
+
+    const QString cache = user.home + QStringLiteral("/.cache");
+    const QString folder = cache + QStringLiteral("/Quillmere");
+    QString watched = folder;
+    mode_t watchedMode = 0;
+    if (setup == "cache file") {
+        QFile file(cache);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(chownTo(cache, kThisUser));
+        watched = cache;
+        watchedMode = 0644;
+    } else if (setup == "no home") {
+        user.environment.remove(QStringLiteral("HOME"));
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(chownTo(cache, kThisUser));
+        if (setup == "other's folder") {
+            QVERIFY(chownTo(folder, kAnotherUser));
+            watchedMode = 0700;
+        } else if (setup == "link to other's") {
+            const QString elsewhere = user.base.filePath(QStringLiteral("other"));
+            QVERIFY(QDir().rename(folder, elsewhere));
+            QVERIFY(chownTo(elsewhere, kAnotherUser));
+            QVERIFY(chmodTo(elsewhere, 0777));
+            QVERIFY(QFile::link(elsewhere, folder));
+            QVERIFY(chownTo(folder, kThisUser));
+            watchedMode = 0777;
+        } else if (setup == "open folder") {
+            QVERIFY(chownTo(folder, kThisUser));
+            watchedMode = 0777;
+        } else if (setup == "read-only folder") {
+            QVERIFY(chownTo(folder, kThisUser));
+            watchedMode = 0500;
+        }
+        QVERIFY(chmodTo(folder, watchedMode));
+    }
+
+    ProbeProcess probe({}, user.environment, asUser(kThisUser));
+    QVERIFY(!probe.waitUntilRunning());
+    QVERIFY(probe.endsWith(kExitClaimUnusable));
+    const QString said = QString::fromLocal8Bit(probe.errorOutput());
+    QVERIFY2(said.startsWith(QStringLiteral("Quillmere cannot start: ")), qPrintable(said));
+    QVERIFY2(said.contains(QString(reported).replace(QStringLiteral("<home>"), user.home)),
+             qPrintable(said));
+    if (watchedMode)
+        QCOMPARE(modeOf(watched), watchedMode);
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/Quillmere.lock")));
 }
 
 QTEST_GUILESS_MAIN(SingleInstanceTest)
