@@ -87,7 +87,8 @@ no-runtime-dir)
     start_and_run
     [[ -f $XDG_CACHE_HOME/Quillmere/Quillmere.lock ]] || fail "no lock in the user's cache folder"
     # (Qt itself makes a runtime folder there when none is set.)
-    ! ls -A "$TMPDIR" | grep -qi quillmere || fail "a lock in the shared temporary folder: $(ls -A "$TMPDIR")"
+    [[ -z $(find "$TMPDIR" -maxdepth 1 -iname '*quillmere*') ]] ||
+        fail "a lock in the shared temporary folder: $(ls -A "$TMPDIR")"
     first=$APP_PID
     app_start
     app_wait_exit
@@ -119,6 +120,7 @@ unwritable-workdir | unwritable-workdir-readonly-data)
     chmod 0555 "$WORK"
     # The folder's listing, with data.dat's size and time left out where it may be rewritten.
     listing() {
+        # shellcheck disable=SC2010 # the long listing itself, modes and times, is what is compared
         ls -la --time-style=full-iso "$WORK" | grep -v -e ' \.\.$' -e '^total ' |
             if [[ $case == unwritable-workdir ]]; then
                 awk '$NF == "data.dat" { $5 = $6 = $7 = $8 = "" } { print }'
