@@ -3,6 +3,7 @@
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/Verse.h"
+#include "ui/LinkLabelTabStop.h"
 #include "ui/VerseCitation.h"
 #include "ui_versedialog.h"
 
@@ -56,6 +57,7 @@ VerseDialog::VerseDialog(QList<Book *> *bookList, int book, int chapter, int ver
     ui->verse_box->setAccessibleName(ui->label_3->text());
     ui->prev_button->setAccessibleName(ui->prev_button->toolTip());
     ui->next_button->setAccessibleName(ui->next_button->toolTip());
+    new LinkLabelTabStop(ui->label_4);
     addKeys();
 
     // Nothing is connected yet, so none of these index changes runs a slot; the slots are called
@@ -143,7 +145,12 @@ void VerseDialog::showVerse(int p_Verse)
     const int book = ui->book_box->currentIndex();
     const int chapter = ui->chapter_box->currentIndex();
     const Verse *v = verseAt(*books, book, chapter, p_Verse);
+    // The label would keep an old selection's range over the new text; clearing it only when
+    // there is one spares laying out every verse stepped through.
+    const bool hadSelection = ui->verse_text->hasSelectedText();
     ui->verse_text->setText(v ? v->text : QString());
+    if (hadSelection)
+        ui->verse_text->setSelection(0, 0);
     // The accessible name replaces the text as what a screen reader reads first, so the text
     // goes to the description.
     ui->verse_text->setAccessibleName(referenceAt(*books, book, chapter, p_Verse));
