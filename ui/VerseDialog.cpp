@@ -51,7 +51,9 @@ VerseDialog::VerseDialog(QList<Book *> *bookList, int book, int chapter, int ver
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    // A screen reader names each box by the label above it and each arrow by its tooltip.
+    // For screen readers each box is named by the label above it and each arrow by its
+    // tooltip. Qt's AT-SPI bridge names a box by its entry instead and reaches the label
+    // through the buddy the form sets.
     ui->book_box->setAccessibleName(ui->label->text());
     ui->chapter_box->setAccessibleName(ui->label_2->text());
     ui->verse_box->setAccessibleName(ui->label_3->text());
