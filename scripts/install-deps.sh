@@ -10,7 +10,8 @@ build_packages=(
 )
 test_packages=(
     "${build_packages[@]}"
-    xvfb openbox trayer xdotool wmctrl faketime x11-utils xauth libx11-dev
+    xvfb openbox trayer xdotool wmctrl xclip faketime x11-utils xauth libx11-dev
+    dbus at-spi2-core gsettings-desktop-schemas python3-gi gir1.2-atspi-2.0
     libglib2.0-bin systemd desktop-file-utils appstream
     clang libclang-rt-14-dev valgrind gdb
     dpkg-dev file

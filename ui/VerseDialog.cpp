@@ -3,7 +3,15 @@
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/Verse.h"
+#include "ui/LinkLabelTabStop.h"
+#include "ui/VerseCitation.h"
 #include "ui_versedialog.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMimeData>
 
 namespace {
 
@@ -20,6 +28,15 @@ const Verse *verseAt(const QList<Book *> &books, int book, int chapter, int vers
     return c ? c->verses.value(verse) : nullptr;
 }
 
+// "John 3:16" for the verse at these positions; empty outside the text.
+QString referenceAt(const QList<Book *> &books, int book, int chapter, int verse)
+{
+    const Verse *v = verseAt(books, book, chapter, verse);
+    return v ? verseReference(books.at(book)->name, books.at(book)->chapters.at(chapter)->number,
+                              v->number)
+             : QString();
+}
+
 } // namespace
 
 VerseDialog::VerseDialog(QList<Book *> *bookList, int book, int chapter, int verse)
@@ -34,6 +51,16 @@ VerseDialog::VerseDialog(QList<Book *> *bookList, int book, int chapter, int ver
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    // For screen readers each box is named by the label above it and each arrow by its
+    // tooltip. Qt's AT-SPI bridge names a box by its entry instead and reaches the label
+    // through the buddy the form sets.
+    ui->book_box->setAccessibleName(ui->label->text());
+    ui->chapter_box->setAccessibleName(ui->label_2->text());
+    ui->verse_box->setAccessibleName(ui->label_3->text());
+    ui->prev_button->setAccessibleName(ui->prev_button->toolTip());
+    ui->next_button->setAccessibleName(ui->next_button->toolTip());
+    new LinkLabelTabStop(ui->label_4);
+    addKeys();
 
     // Nothing is connected yet, so none of these index changes runs a slot; the slots are called
     // directly instead. fillChapters ends by filling the verses of the box's current book, entry
@@ -117,9 +144,19 @@ void VerseDialog::showVerse(int p_Verse)
     if (!books || refilling)
         return;
 
-    const Verse *v = verseAt(*books, ui->book_box->currentIndex(),
-                             ui->chapter_box->currentIndex(), p_Verse);
+    const int book = ui->book_box->currentIndex();
+    const int chapter = ui->chapter_box->currentIndex();
+    const Verse *v = verseAt(*books, book, chapter, p_Verse);
+    // The label would keep an old selection's range over the new text; clearing it only when
+    // there is one spares laying out every verse stepped through.
+    const bool hadSelection = ui->verse_text->hasSelectedText();
     ui->verse_text->setText(v ? v->text : QString());
+    if (hadSelection)
+        ui->verse_text->setSelection(0, 0);
+    // The accessible name replaces the text as what a screen reader reads first, so the text
+    // goes to the description.
+    ui->verse_text->setAccessibleName(referenceAt(*books, book, chapter, p_Verse));
+    ui->verse_text->setAccessibleDescription(v ? v->text : QString());
 }
 
 void VerseDialog::goNext()
@@ -169,4 +206,60 @@ void VerseDialog::selectBook(int index)
         fillChapters(index);
     else
         ui->book_box->setCurrentIndex(index);
+}
+
+void VerseDialog::addKeys()
+{
+    // Window-wide, so they work from every box and button; the boxes keep Up, Down and typing.
+    auto *back = new QAction(this);
+    back->setShortcuts({QKeySequence(Qt::ALT + Qt::Key_Left), QKeySequence(Qt::Key_PageUp)});
+    connect(back, &QAction::triggered, ui->prev_button, &QPushButton::click);
+    addAction(back);
+
+    auto *forward = new QAction(this);
+    forward->setShortcuts({QKeySequence(Qt::ALT + Qt::Key_Right), QKeySequence(Qt::Key_PageDown)});
+    connect(forward, &QAction::triggered, ui->next_button, &QPushButton::click);
+    addAction(forward);
+
+    auto *copy = new QAction(tr("Copy"), this);
+    copy->setShortcuts(QKeySequence::Copy);
+    connect(copy, &QAction::triggered, this, &VerseDialog::copySelectionOrVerse);
+    addAction(copy);
+
+    auto *copyWhole = new QAction(tr("Copy verse"), this);
+    connect(copyWhole, &QAction::triggered, this, &VerseDialog::copyVerse);
+
+    ui->verse_text->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ui->verse_text->addAction(copyWhole);
+    ui->verse_text->addAction(copy);
+}
+
+void VerseDialog::copySelectionOrVerse()
+{
+    if (ui->verse_text->hasSelectedText())
+        QGuiApplication::clipboard()->setText(ui->verse_text->selectedText());
+    else
+        copyVerse();
+}
+
+void VerseDialog::copyVerse()
+{
+    const Verse *v = currentVerse();
+    if (!v)
+        return;
+    const Book *b = books->at(ui->book_box->currentIndex());
+    const Chapter *c = b->chapters.at(ui->chapter_box->currentIndex());
+    const VerseCitation citation = verseCitation(b->name, c->number, v->number, v->text);
+    auto *data = new QMimeData;
+    data->setText(citation.plainText);
+    data->setHtml(citation.html);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+const Verse *VerseDialog::currentVerse() const
+{
+    if (!books)
+        return nullptr;
+    return verseAt(*books, ui->book_box->currentIndex(), ui->chapter_box->currentIndex(),
+                   ui->verse_box->currentIndex());
 }

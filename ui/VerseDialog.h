@@ -4,6 +4,7 @@
 #include <QList>
 
 class Book;
+class Verse;
 
 namespace Ui {
 class VerseDialog;
@@ -11,8 +12,9 @@ class VerseDialog;
 
 // The reading window: one verse at a time, chosen by book, chapter and verse, or stepped through
 // the whole text with the arrow buttons, which cross chapter and book boundaries and wrap round at
-// both ends. It reads the book list in place and changes nothing in it; it deletes itself when
-// closed.
+// both ends. Alt+Left/Page Up and Alt+Right/Page Down stand for the arrows; Ctrl+C and the verse
+// text's menu copy the verse with its reference. It reads the book list in place and changes
+// nothing in it; it deletes itself when closed.
 class VerseDialog : public QDialog
 {
     Q_OBJECT
@@ -35,6 +37,15 @@ private:
     // Makes entry `index` of the book box current and refills for it even when it already is,
     // which is the case when a one-book text wraps round.
     void selectBook(int index);
+
+    // The shortcuts and the verse text's menu; plain member functions, so the slots stay the
+    // dialog's five.
+    void addKeys();
+    // The part of the verse selected with the mouse, or else the whole verse with its reference.
+    void copySelectionOrVerse();
+    void copyVerse();
+    // The verse at the boxes' current entries; null when there is none.
+    const Verse *currentVerse() const;
 
     Ui::VerseDialog *ui;
     // Null when there is nothing to read; the slots then do nothing.

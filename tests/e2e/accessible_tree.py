@@ -1,0 +1,61 @@
+#!/usr/bin/python3
+# Prints what a screen reader finds in the program's reading dialog over AT-SPI, one line per
+# widget: "role<TAB>name<TAB>description<TAB>labels", labels being the names of the widgets that
+# label it. Waits up to the given seconds for the program with the given pid to show the dialog.
+# Usage: accessible_tree.py PID SECONDS
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+
+def dialog_of(pid):
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is None or app.get_process_id() != pid:
+            continue
+        for j in range(app.get_child_count()):
+            window = app.get_child_at_index(j)
+            if window is not None and window.get_role() == Atspi.Role.DIALOG \
+                    and window.get_name() == "Quillmere":
+                return window
+    return None
+
+
+def walk(node, out):
+    labels = []
+    for relation in node.get_relation_set() or []:
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+            labels += [relation.get_target(k).get_name() for k in range(relation.get_n_targets())]
+    out.append("\t".join([node.get_role_name(), node.get_name() or "", node.get_description() or "",
+                          ",".join(labels)]))
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            walk(child, out)
+
+
+def main():
+    pid, patience = int(sys.argv[1]), float(sys.argv[2])
+    deadline = time.monotonic() + patience
+    while True:
+        try:
+            dialog = dialog_of(pid)
+            if dialog is not None:
+                lines = []
+                walk(dialog, lines)
+                print("\n".join(lines))
+                return 0
+        except GLib.Error:  # the program may still be registering
+            pass
+        if time.monotonic() > deadline:
+            print("no reading dialog of pid %d on the accessibility bus" % pid, file=sys.stderr)
+            return 1
+        time.sleep(0.2)
+
+
+sys.exit(main())

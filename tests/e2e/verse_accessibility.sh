@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# A screen reader's view of the reading dialog, read over AT-SPI on a private session bus: the
+# arrows are named and explained, the boxes are labelled by their captions, and the verse text
+# is named by its reference, also after a step with Alt+Right.
+set -euo pipefail
+source "$(dirname "$0")/session.sh"
+TREE=$(dirname "$0")/accessible_tree.py
+session_start
+settings_seed 'mainwindow\displyTime=60'
+
+note "a session bus with the accessibility bus on it"
+address_file=$E2E_TMP/session-bus
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address_file" \
+    >"$E2E_TMP/dbus.log" 2>&1 &
+session_pids+=($!)
+wait_until "$E2E_PATIENCE" grep -q unix: "$address_file" || fail "the session bus did not start"
+export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address_file")
+# The launcher reads its settings schema from the system's data folders, which the private ones hide.
+XDG_DATA_DIRS=/usr/local/share:/usr/share GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/at-spi.log" 2>&1 &
+session_pids+=($!)
+wait_until "$E2E_PATIENCE" eval 'dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1' ||
+    fail "the accessibility bus did not start: $(cat "$E2E_TMP/at-spi.log")"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+readers() { windows_titled dialog Quillmere; }
+count_is() { [[ $($1 | wc -l) == "$2" ]]; }
+
+E2E_DATE='2024-03-15 10:00:00'
+app_start_ready
+click "$BALLOON_ID" 1
+wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading dialog after a click on the balloon"
+reader=$(readers)
+
+tree=$(/usr/bin/python3 "$TREE" "$APP_PID" "$E2E_PATIENCE") || fail "the dialog cannot be read over AT-SPI"
+has() { grep -qxF "$1" <<<"$tree" || fail "no '$2' in the accessible tree:"$'\n'"$tree"; }
+
+note "the arrows and the boxes"
+has $'push button\tPrevious verse\tPrevious verse\t' "named back arrow"
+has $'push button\tNext verse\tNext verse\t' "named forward arrow"
+for label in Book Chapter Verse; do
+    grep -qP "^combo box\t[^\t]*\t[^\t]*\t$label\$" <<<"$tree" ||
+        fail "no combo box labelled '$label' in the accessible tree:"$'\n'"$tree"
+done
+
+note "the verse text is named by its reference, also after a step"
+verse_name() { awk -F'\t' '$1 == "label" && $2 ~ /^[1-3 A-Za-z]+ [0-9]+:[0-9]+$/ { print $2; exit }' <<<"$1"; }
+first=$(verse_name "$tree")
+[[ -n $first ]] || fail "no label named by a reference in the accessible tree:"$'\n'"$tree"
+wait_balloon_gone "$BALLOON"
+xdotool windowactivate --sync "$reader" 2>/dev/null || true
+wait_until "$E2E_PATIENCE" eval '[[ $(xdotool getactivewindow 2>/dev/null) == $((reader)) ]]' ||
+    fail "the reading dialog did not take the focus"
+xdotool key alt+Right
+stepped_name() {
+    local now
+    now=$(verse_name "$(/usr/bin/python3 "$TREE" "$APP_PID" 1)")
+    [[ -n $now && $now != "$first" ]]
+}
+wait_until "$E2E_PATIENCE" stepped_name || fail "the verse text is still named '$first' after Alt+Right"
+quit_by_signal TERM
