@@ -5,13 +5,14 @@ set -euo pipefail
 
 build_packages=(
     g++ make cmake pkg-config
-    qtbase5-dev qtbase5-dev-tools
+    qtbase5-dev qtbase5-dev-tools libxcb1-dev
     fonts-crosextra-carlito fonts-dejavu-core
 )
 test_packages=(
     "${build_packages[@]}"
     xvfb openbox trayer xdotool wmctrl faketime x11-utils xauth libx11-dev
     libglib2.0-bin systemd desktop-file-utils appstream
+    dbus dbus-x11 xfconf xfce4-panel dunst xfce4-notifyd libnotify-bin
     clang libclang-rt-14-dev valgrind gdb
     dpkg-dev file
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
