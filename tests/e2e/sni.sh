@@ -263,6 +263,40 @@ no-tray)
     item_call Activate 0 0
     wait_until "$E2E_PATIENCE" settings_shown || fail "the late icon does not take a click"
     ;;
+no-tray-xembed)
+    # An XEmbed tray that comes 5 s after the program takes the icon, and the icon is Qt's
+    # XEmbed one with its own balloons again.
+    SNI_PANEL=later sni_session_start "$server"
+    settings_seed 'mainwindow\displyTime=2'
+    started=$SECONDS
+    app_start
+    wait_notify 0 >/dev/null
+    sleep $((5 - (SECONDS - started) > 0 ? 5 - (SECONDS - started) : 0))
+    sni_trayer_start
+    wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the icon did not dock when the tray came"
+    wait_until "$E2E_PATIENCE" notice_gone || fail "the day's notification did not expire"
+    count=$(notify_count)
+    mark=$(events_mark)
+    click "$(tray_icon)" 2
+    balloon=$(wait_balloon "$mark")
+    (($(notify_count) == count)) || fail "the docked icon's balloon went to the notification server"
+    click "$(balloon_id "$balloon")" 1
+    expect_one_reader
+    ;;
+second-copy)
+    sni_session_start "$server"
+    start_program
+    first=$APP_PID
+    count=$(notify_count)
+    app_start
+    app_wait_exit
+    ((APP_STATUS == 4)) || fail "the second copy ended with $APP_STATUS, expected 4"
+    APP_PID=$first
+    sleep 1
+    (($(notify_count) == count)) || fail "the second copy sent a notification"
+    items=$(watcher_property RegisteredStatusNotifierItems | grep -o 'StatusNotifierItem-' | wc -l)
+    ((items == 1)) || fail "$items items in the panel"
+    ;;
 *)
     fail "unknown case $case_name"
     ;;

@@ -147,6 +147,17 @@ sni_panel_start() {
     wait_until "$E2E_PATIENCE" host_registered || fail "the panel registered no StatusNotifierItem host"
 }
 
+# An XEmbed tray instead of the panel, as session.sh starts it; tray_icon finds icons docked in it.
+sni_trayer_start() {
+    trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
+        --transparent false >"$E2E_TMP/trayer.log" 2>&1 &
+    TRAYER_PID=$!
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" "$XPROBE" owner _NET_SYSTEM_TRAY_S0 >/dev/null ||
+        fail "trayer did not take the system tray"
+    wait_until "$E2E_PATIENCE" tray_panel_shown || fail "trayer's panel did not appear"
+}
+
 sni_dunst() {
     mkdir -p "$E2E_TMP/dunst"
     cat >"$E2E_TMP/dunst/dunstrc" <<'CONF'
