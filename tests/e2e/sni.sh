@@ -297,6 +297,41 @@ second-copy)
     items=$(watcher_property RegisteredStatusNotifierItems | grep -o 'StatusNotifierItem-' | wc -l)
     ((items == 1)) || fail "$items items in the panel"
     ;;
+no-bus-late-tray)
+    # Without a session bus only an XEmbed tray can ever come; Qt's icon docks when it does.
+    trap session_cleanup EXIT
+    session_environment
+    sni_x_server
+    XDG_DATA_DIRS=$SYSTEM_DATA_DIRS openbox --config-file /etc/xdg/openbox/rc.xml \
+        >"$E2E_TMP/openbox.log" 2>&1 &
+    OPENBOX_PID=$!
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" window_manager_ready || fail "openbox did not start"
+    "$XPROBE" watch >"$E2E_TMP/events.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" grep -q ready "$E2E_TMP/events.log" || fail "xprobe watch did not start"
+    settings_seed 'mainwindow\displyTime=2'
+    app_start
+    sleep 3
+    sni_trayer_start
+    wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the icon did not dock when the tray came"
+    click "$(tray_icon)" 1
+    wait_until "$E2E_PATIENCE" settings_shown || fail "the late icon does not take a click"
+    ;;
+valgrind-walk)
+    # The in-process walk through the program under valgrind, here with a bus, a panel and a
+    # notification server, so that the notification client and the D-Bus tray are walked too.
+    : "${VALGRIND_LEAK_CHECK:?}" "${VALGRIND:?}" "${PROGRAM_WALK:?}" "${PROJECT_DIRS:?}"
+    sni_session_start "$server"
+    # The walk keeps this environment, bus included, instead of making a home of its own.
+    export QUILLMERE_TEST_HOME=$HOME
+    projects=()
+    for folder in $PROJECT_DIRS; do projects+=(--project "$folder"); done
+    "$VALGRIND_LEAK_CHECK" --valgrind "$VALGRIND" "${projects[@]}" -- \
+        "$PROGRAM_WALK" walkThroughTheProgramAndQuit || fail "the leak check failed"
+    (($(notify_count) > 0)) || fail "the walk sent no notification, so it did not go the D-Bus way"
+    expect_field "$(last_notify)" 1 Quillmere "the walk's notification's app name"
+    ;;
 *)
     fail "unknown case $case_name"
     ;;
