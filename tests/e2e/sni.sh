@@ -165,7 +165,10 @@ notify-fields)
     expect_field "$DAYS" 7 quillmere "the desktop entry"
     expect_field "$DAYS" 8 64x64 "the icon"
     expect_field "$DAYS" 9 3000 "the expire time"
-    [[ -n $(cut -d'|' -f4 <<<"$DAYS") ]] || fail "the notification has no text"
+    # The verse, shortened as the balloon shortens it.
+    body=$(cut -d'|' -f4 <<<"$DAYS")
+    ((${#body} > 0 && ${#body} <= 147)) || fail "the notification's text is ${#body} characters long"
+    ((${#body} < 130)) || [[ $body == *... ]] || fail "a long verse was not shortened: $body"
     wait_until "$E2E_PATIENCE" notice_shown || fail "$server shows no notification"
     expect_book_in_panel
     # A middle click while it is up replaces it instead of stacking a second one.
