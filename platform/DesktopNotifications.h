@@ -20,6 +20,8 @@ public:
 
 signals:
     void clicked();
+    // The notification did not reach a server: there is none, or it did not answer.
+    void undelivered();
 
 private slots:
     void actionInvoked(uint id, const QString &action);

@@ -58,8 +58,10 @@ void DesktopNotifications::show(const QString &title, const QString &text, int m
                                 bool clickable)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (!bus.isConnected()) {
+        emit undelivered();
         return;
+    }
 
     QDBusMessage capabilities = call(QStringLiteral("GetCapabilities"));
     const QDBusPendingReply<QStringList> reply = bus.asyncCall(capabilities);
@@ -90,6 +92,8 @@ void DesktopNotifications::show(const QString &title, const QString &text, int m
                     if (id.isValid()) {
                         shownId = id.value();
                         shownClickable = clickable;
+                    } else {
+                        emit undelivered();
                     }
                 });
             });

@@ -7,6 +7,9 @@ DesktopNotifications::DesktopNotifications(const QIcon &icon, QObject *parent)
 {
 }
 
-void DesktopNotifications::show(const QString &, const QString &, int, bool) {}
+void DesktopNotifications::show(const QString &, const QString &, int, bool)
+{
+    emit undelivered();
+}
 void DesktopNotifications::actionInvoked(uint, const QString &) {}
 void DesktopNotifications::notificationClosed(uint, uint) {}

@@ -51,6 +51,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->close_button, SIGNAL(clicked()), this, SLOT(showhide()));
     connect(ui->run_on_startup, SIGNAL(clicked()), this, SLOT(startupChanged()));
     connect(ui->actionToday_verse, SIGNAL(triggered()), this, SLOT(messageClicked()));
+    connect(trayIcon, SIGNAL(unseen()), this, SLOT(show()));
 
     trayIcon->show();
     generateRandom();

@@ -22,6 +22,10 @@ TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
     , notifications(new DesktopNotifications(icon, this))
 {
     connect(notifications, &DesktopNotifications::clicked, this, &TrayIcon::messageClicked);
+    connect(notifications, &DesktopNotifications::undelivered, this, [this] {
+        if (!qtIcon && lastClickable)
+            emit unseen();
+    });
     if (!host->mayAppearLater() || host->hasStatusNotifierHost() || host->hasXEmbedTray()) {
         createIcon();
         return;
@@ -52,6 +56,7 @@ void TrayIcon::showMessage(const QString &title, const QString &text, int millis
         qtIcon->showMessage(title, text, QSystemTrayIcon::Information, milliseconds);
     else
         notifications->show(title, text, milliseconds, clickable);
+    lastClickable = clickable;
 }
 
 void TrayIcon::lookForTray()

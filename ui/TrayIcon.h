@@ -28,6 +28,9 @@ public:
 signals:
     void activated(QSystemTrayIcon::ActivationReason reason);
     void messageClicked();
+    // The day's verse had nowhere to go: no tray and no notification server. Only a window is
+    // left to show that the program runs.
+    void unseen();
 
 private slots:
     void lookForTray();
@@ -43,5 +46,6 @@ private:
     QSystemTrayIcon *qtIcon = nullptr;
     bool onStatusNotifierHost = false;
     bool wanted = false;
+    bool lastClickable = false;
     int xembedWaits = 0;
 };

@@ -286,6 +286,21 @@ no-tray-xembed)
     click "$(balloon_id "$balloon")" 1
     expect_one_reader
     ;;
+no-tray-no-server)
+    # Neither a tray nor a notification server: the settings window shows that the program
+    # runs. A panel that comes later takes the icon once the window is closed.
+    SNI_PANEL=later sni_session_start none
+    app_start
+    wait_until "$E2E_PATIENCE" settings_shown || fail "the program is invisible: no window came"
+    sni_panel_start
+    sleep 1
+    item_registered && fail "the icon is in the panel while the settings window shows"
+    wmctrl -i -c "$(settings_window)"
+    wait_until "$E2E_PATIENCE" settings_hidden || fail "the close box did not hide the window"
+    wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not appear after the window closed"
+    item_call Activate 0 0
+    wait_until "$E2E_PATIENCE" settings_shown || fail "the late icon does not take a click"
+    ;;
 second-copy)
     sni_session_start "$server"
     start_program
