@@ -12,7 +12,8 @@ test_packages=(
     "${build_packages[@]}"
     xvfb openbox trayer xdotool wmctrl faketime x11-utils xauth libx11-dev
     libglib2.0-bin systemd desktop-file-utils appstream
-    dbus dbus-x11 xfconf xfce4-panel dunst xfce4-notifyd libnotify-bin
+    # Not dbus-x11: its autolaunch would hand the tests that run without a bus one of its own.
+    dbus xfconf xfce4-panel dunst xfce4-notifyd libnotify-bin
     clang libclang-rt-14-dev valgrind gdb
     dpkg-dev file
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
