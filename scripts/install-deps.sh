@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(
     g++ make cmake pkg-config
-    qtbase5-dev qtbase5-dev-tools
+    qtbase5-dev qtbase5-dev-tools libxcb1-dev
     fonts-crosextra-carlito fonts-dejavu-core
 )
 test_packages=(
@@ -13,6 +13,8 @@ test_packages=(
     xvfb openbox trayer xdotool wmctrl xclip faketime x11-utils xauth libx11-dev
     dbus at-spi2-core gsettings-desktop-schemas python3-gi gir1.2-atspi-2.0
     libglib2.0-bin systemd desktop-file-utils appstream
+    # Not dbus-x11: its autolaunch would hand the tests that run without a bus one of its own.
+    dbus xfconf xfce4-panel dunst xfce4-notifyd libnotify-bin
     clang libclang-rt-14-dev valgrind gdb
     dpkg-dev file
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64

@@ -9,6 +9,7 @@
 #include "scripture/Verse.h"
 #include "ui/AboutDialog.h"
 #include "ui/BalloonText.h"
+#include "ui/TrayIcon.h"
 #include "ui/VerseDialog.h"
 #include "ui_mainwindow.h"
 
@@ -28,13 +29,12 @@ MainWindow::MainWindow(QWidget *parent)
     ui->setupUi(this);
     loadSettings();
 
-    trayIcon = new QSystemTrayIcon(windowIcon(), this);
     trayIconMenu = new QMenu(this);
     trayIconMenu->addAction(ui->actionToday_verse);
     trayIconMenu->addAction(ui->actionAbout);
     trayIconMenu->addAction(ui->actionClose);
     trayIconMenu->addAction(ui->actionQuit);
-    trayIcon->setContextMenu(trayIconMenu);
+    trayIcon = new TrayIcon(windowIcon(), trayIconMenu, this);
 
     setWindowFlags(Qt::Tool);
     readBooks();
@@ -51,6 +51,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->close_button, SIGNAL(clicked()), this, SLOT(showhide()));
     connect(ui->run_on_startup, SIGNAL(clicked()), this, SLOT(startupChanged()));
     connect(ui->actionToday_verse, SIGNAL(triggered()), this, SLOT(messageClicked()));
+    connect(trayIcon, SIGNAL(unseen()), this, SLOT(show()));
 
     trayIcon->show();
     generateRandom();
@@ -86,8 +87,7 @@ void MainWindow::showMessage()
         return;
     const QString &text = books.at(bookIndex)->chapters.at(chapterIndex)->verses.at(verseIndex)->text;
     trayIcon->showMessage(QStringLiteral("Today Bible verse"), shortenForBalloon(text),
-                          QSystemTrayIcon::Information,
-                          balloonMilliseconds(ui->display_time_box->value()));
+                          balloonMilliseconds(ui->display_time_box->value()), true);
 }
 
 void MainWindow::loadSettings()
@@ -191,7 +191,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         QStringLiteral("\"Quillmere\" in system tray"),
         tr("The program will keep running in the system tray. To terminate the program, choose "
            "\"Quit\" in the context menu of the system tray entry."),
-        QSystemTrayIcon::Information, 1000);
+        1000, false);
 }
 
 void MainWindow::setVerse(const std::optional<VersePosition> &position)

@@ -11,6 +11,7 @@
 class Book;
 class QCloseEvent;
 class QMenu;
+class TrayIcon;
 
 namespace Ui {
 class MainWindow;
@@ -52,7 +53,7 @@ private:
     void setVerse(const std::optional<VersePosition> &position);
 
     Ui::MainWindow *ui;
-    QSystemTrayIcon *trayIcon;
+    TrayIcon *trayIcon;
     QMenu *trayIconMenu;
     QList<Book *> books;
     int bookIndex = -1;

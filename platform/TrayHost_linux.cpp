@@ -1,0 +1,89 @@
+#include "platform/TrayHost.h"
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QGuiApplication>
+#include <QString>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace {
+
+const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+// A hung watcher must not freeze the program's only thread for D-Bus's default 25 s.
+constexpr int busTimeoutMs = 1000;
+
+} // namespace
+
+// A connection of its own to the X server, for the tray selection's owner: Qt's own answer to
+// "is there a tray" would settle its choice of tray for good.
+struct TrayHost::X11
+{
+    xcb_connection_t *connection = nullptr;
+    xcb_atom_t selection = XCB_ATOM_NONE;
+};
+
+TrayHost::TrayHost(QObject *parent)
+    : QObject(parent)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    int screen = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screen);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return;
+    }
+    const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen);
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()),
+        nullptr);
+    x11 = new X11{connection, atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE)};
+    std::free(atom);
+}
+
+TrayHost::~TrayHost()
+{
+    if (x11)
+        xcb_disconnect(x11->connection);
+    delete x11;
+}
+
+bool TrayHost::mayAppearLater() const
+{
+    return QDBusConnection::sessionBus().isConnected();
+}
+
+bool TrayHost::hasStatusNotifierWatcher() const
+{
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    return bus && bus->isServiceRegistered(watcherService).value();
+}
+
+bool TrayHost::hasStatusNotifierHost() const
+{
+    if (!hasStatusNotifierWatcher())
+        return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcherService, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusReply<QVariant> reply = QDBusConnection::sessionBus().call(get, QDBus::Block, busTimeoutMs);
+    return reply.isValid() && reply.value().toBool();
+}
+
+bool TrayHost::hasXEmbedTray() const
+{
+    if (!x11 || x11->selection == XCB_ATOM_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
+        x11->connection, xcb_get_selection_owner(x11->connection, x11->selection), nullptr);
+    const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    return owned;
+}

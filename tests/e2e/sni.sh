@@ -1,0 +1,357 @@
+#!/usr/bin/env bash
+# The program on a StatusNotifierItem desktop (xfce4-panel's systray over a private session bus)
+# with a real notification server: the day's verse comes as a notification that offers "Read",
+# and taking it, as a user does, opens one reading dialog; another program's notification opens
+# nothing; the item's clicks and its menu work; the book stays in the panel meanwhile.
+# Usage: sni.sh CASE SERVER, SERVER dunst or xfce4-notifyd.
+set -euo pipefail
+source "$(dirname "$0")/sni_session.sh"
+
+case_name=${1:?case}
+server=${2:?server}
+readers() { windows_titled dialog Quillmere; }
+count_is() { (($("$1" | wc -l) == $2)); }
+
+# notify_calls: one line per Notify call seen on the bus, fields separated by "|": app name,
+# replaces_id, summary, body, actions (comma-separated), urgency ("type value"), desktop-entry,
+# image-data size, expire time.
+notify_calls() {
+    awk '
+        function flush() { if (inside) print app "|" replaces "|" summary "|" body "|" actions "|" urgency "|" entry "|" image "|" expire; inside = 0 }
+        function text(line) { sub(/^ *(string|variant) +(string )?"/, "", line); sub(/"$/, "", line); return line }
+        /^[^ ]/ { flush() }
+        /member=Notify$/ { inside = 1; strings = 0; arrays = 0; app = replaces = summary = body = actions = urgency = entry = image = expire = ""; ints = 0; next }
+        !inside { next }
+        /^   string / { strings++; if (strings == 1) app = text($0); else if (strings == 3) summary = text($0); else if (strings == 4) body = text($0); next }
+        /^   uint32 / { replaces = $2; next }
+        /^   int32 / { expire = $2; next }
+        /^   array \[/ { arrays++; next }
+        arrays == 1 && /^      string / { actions = actions (actions == "" ? "" : ",") text($0); next }
+        /^         string "/ { key = text($0); next }
+        /^         variant / {
+            if (key == "urgency") { urgency = $2 " " $3 }
+            else if (key == "desktop-entry") { entry = text($0) }
+            next
+        }
+        key == "image-data" && /^               int32 / { ints++; if (ints == 1) image = $2; else if (ints == 2) image = image "x" $2 }
+        END { flush() }
+    ' "$E2E_TMP/notify.log"
+}
+notify_count() { notify_calls | wc -l; }
+notify_count_above() { (($(notify_count) > $1)); }
+last_notify() { notify_calls | tail -n 1; }
+# wait_notify COUNT: waits until more than COUNT Notify calls were seen, prints the last.
+wait_notify() {
+    wait_until "$E2E_PATIENCE" notify_count_above "$1" || fail "no notification was sent"
+    last_notify
+}
+# expect_field LINE INDEX VALUE WHAT
+expect_field() {
+    local got
+    got=$(cut -d'|' -f"$2" <<<"$1")
+    [[ $got == "$3" ]] || fail "$4 is '$got', expected '$3' in: $1"
+}
+
+# ---- the item and its menu -----------------------------------------------------------------
+
+item_service() {
+    watcher_property RegisteredStatusNotifierItems |
+        grep -o "org\.kde\.StatusNotifierItem-$APP_PID-[0-9]*" | head -n 1
+}
+item_registered() { [[ -n $(item_service) ]]; }
+item_call() { # item_call METHOD ARG...
+    local method=$1
+    shift
+    gdbus call --session --dest "$(item_service)" --object-path /StatusNotifierItem \
+        --method "org.kde.StatusNotifierItem.$method" -- "$@" >/dev/null
+}
+item_property() {
+    gdbus call --session --dest "$(item_service)" --object-path /StatusNotifierItem \
+        --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem "$1"
+}
+menu_path() { item_property Menu | grep -o "'/[^']*'" | tr -d "'"; }
+# menu_entries: "ID LABEL" for each entry of the item's menu, by GetLayout.
+menu_entries() {
+    gdbus call --session --dest "$(item_service)" --object-path "$(menu_path)" \
+        --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]' |
+        grep -o "<([0-9]*, {[^}]*'label': <'[^']*'>" |
+        sed -E "s/^<\(([0-9]+), .*'label': <'([^']*)'>$/\1 \2/"
+}
+menu_click() { # menu_click LABEL
+    local id
+    id=$(menu_entries | awk -v label="$1" 'substr($0, index($0, " ") + 1) == label { print $1; exit }')
+    [[ -n $id ]] || fail "the menu has no entry '$1': $(menu_entries | tr '\n' ';')"
+    gdbus call --session --dest "$(item_service)" --object-path "$(menu_path)" \
+        --method com.canonical.dbusmenu.Event -- "$id" clicked '<0>' 0 >/dev/null
+}
+
+# The day's notification is up and the book is still the item's icon.
+expect_book_in_panel() {
+    [[ $(item_property Status) == "(<'Active'>,)" ]] ||
+        fail "the item's status is $(item_property Status) while the notification is up"
+    [[ $(item_property AttentionIconName) == "(<''>,)" ]] ||
+        fail "the item asks for attention with $(item_property AttentionIconName)"
+}
+
+# ---- the server's notifications ------------------------------------------------------------
+
+# server_notice NTH: the window of the server's NTH notification on screen, "" while there is none.
+server_notice() {
+    local nth=${1:-1}
+    case $server in
+        dunst) xdotool search --onlyvisible --class '^Dunst$' 2>/dev/null | sed -n "${nth}p" ;;
+        xfce4-notifyd) windows_of "$SERVER_PID" | awk '$6 == "type=notification" { print $3 }' | sed -n "${nth}p" ;;
+    esac
+}
+notice_shown() { [[ -n $(server_notice "${1:-1}") ]]; }
+notice_gone() { [[ -z $(server_notice 1) ]]; }
+notices_on_screen() {
+    case $server in
+        dunst) dunstctl count displayed ;;
+        xfce4-notifyd) windows_of "$SERVER_PID" | awk '$6 == "type=notification"' | wc -l ;;
+    esac
+}
+
+# take_default_action: does on the notification on screen what takes its default action.
+take_default_action() {
+    wait_until "$E2E_PATIENCE" notice_shown || fail "$server shows no notification"
+    local window geometry
+    window=$(server_notice)
+    case $server in
+        dunst)
+            # dunst's middle click, as configured in sni_session.sh: the default action.
+            geometry=$(xdotool getwindowgeometry --shell "$window")
+            eval "$geometry"
+            pointer_to $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+            xdotool click 2
+            ;;
+        xfce4-notifyd)
+            # Its action buttons sit along the bottom, right-aligned; "Read" is the only one. The
+            # window settles its size once it has laid out the text.
+            sleep 0.5
+            local line w h x y
+            line=$("$XPROBE" list | awk -v id="$window" '$3 == id { print; exit }')
+            IFS='x+' read -r w h x y <<<"$(field geom "$line")"
+            pointer_to $((x + w - 57)) $((y + h - 32))
+            xdotool click 1
+            ;;
+    esac
+}
+
+# ---- the cases -----------------------------------------------------------------------------
+
+start_program() {
+    settings_seed 'mainwindow\displyTime=3'
+    app_start
+    wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
+    DAYS=$(wait_notify 0)
+}
+
+expect_one_reader() {
+    wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading dialog opened"
+    sleep 1
+    count_is readers 1 || fail "$(readers | wc -l) reading dialogs opened"
+}
+
+case $case_name in
+notify-fields)
+    sni_session_start "$server"
+    start_program
+    expect_field "$DAYS" 1 Quillmere "the app name"
+    expect_field "$DAYS" 2 0 "the first replaces_id"
+    expect_field "$DAYS" 3 "Today Bible verse" "the summary"
+    expect_field "$DAYS" 5 default,Read "the actions"
+    expect_field "$DAYS" 6 "byte 1" "the urgency"
+    expect_field "$DAYS" 7 quillmere "the desktop entry"
+    expect_field "$DAYS" 8 64x64 "the icon"
+    expect_field "$DAYS" 9 3000 "the expire time"
+    # The verse, shortened as the balloon shortens it.
+    body=$(cut -d'|' -f4 <<<"$DAYS")
+    ((${#body} > 0 && ${#body} <= 147)) || fail "the notification's text is ${#body} characters long"
+    ((${#body} < 130)) || [[ $body == *... ]] || fail "a long verse was not shortened: $body"
+    wait_until "$E2E_PATIENCE" notice_shown || fail "$server shows no notification"
+    expect_book_in_panel
+    # A middle click while it is up replaces it instead of stacking a second one.
+    item_call SecondaryActivate 0 0
+    again=$(wait_notify 1)
+    [[ $(cut -d'|' -f2 <<<"$again") != 0 ]] || fail "the second notification replaces nothing"
+    [[ $(cut -d'|' -f3-9 <<<"$again") == $(cut -d'|' -f3-9 <<<"$DAYS") ]] ||
+        fail "the middle click sent another notification: $again"
+    sleep 0.5
+    (($(notices_on_screen) == 1)) || fail "$(notices_on_screen) notifications on screen"
+    expect_book_in_panel
+    count_is readers 0 || fail "a reading dialog opened by itself"
+    ;;
+default-action)
+    sni_session_start "$server"
+    start_program
+    take_default_action
+    expect_one_reader
+    ;;
+foreign-action)
+    sni_session_start "$server"
+    start_program
+    wait_until "$E2E_PATIENCE" notice_shown || fail "$server shows no notification"
+    # Once the program's own is gone, another program's notification with a default action.
+    wait_until "$E2E_PATIENCE" notice_gone || fail "the day's notification did not expire"
+    count=$(notify_count)
+    notify-send -A default=Open --wait "Another program" "Its own notification" >"$E2E_TMP/other.out" 2>&1 &
+    other=$!
+    session_pids+=($other)
+    wait_notify "$count" >/dev/null
+    take_default_action
+    wait_until "$E2E_PATIENCE" eval "! kill -0 $other 2>/dev/null" || fail "notify-send saw no action"
+    grep -qx default "$E2E_TMP/other.out" || fail "the other notification's action was not taken: $(cat "$E2E_TMP/other.out")"
+    sleep 1
+    count_is readers 0 || fail "another program's notification opened a reading dialog"
+    app_running || fail "the program ended"
+    ;;
+activate)
+    sni_session_start "$server"
+    start_program
+    item_call Activate 0 0
+    wait_until "$E2E_PATIENCE" settings_shown || fail "Activate did not show the settings window"
+    wait_until "$E2E_PATIENCE" eval '! item_registered' || fail "the item stayed while the window shows"
+    count_is readers 0 || fail "Activate opened a reading dialog"
+    ;;
+secondary-activate)
+    sni_session_start "$server"
+    start_program
+    count=$(notify_count)
+    item_call SecondaryActivate 0 0
+    again=$(wait_notify "$count")
+    expect_field "$again" 3 "Today Bible verse" "the summary after a middle click"
+    expect_field "$again" 4 "$(cut -d'|' -f4 <<<"$DAYS")" "the verse after a middle click"
+    settings_hidden || fail "the middle click showed the settings window"
+    ;;
+menu)
+    sni_session_start "$server"
+    start_program
+    entries=$(menu_entries | cut -d' ' -f2- | paste -sd';')
+    [[ $entries == "Today verse...;About...;Settings...;Quit" ]] || fail "the menu lists '$entries'"
+    menu_click "Today verse..."
+    expect_one_reader
+    menu_click Quit
+    app_wait_exit
+    ((APP_STATUS == 0)) || fail "exit code $APP_STATUS after Quit"
+    expect_todays_entry
+    ;;
+close-notice)
+    sni_session_start "$server"
+    start_program
+    item_call Activate 0 0
+    wait_until "$E2E_PATIENCE" settings_shown || fail "Activate did not show the settings window"
+    count=$(notify_count)
+    wmctrl -i -c "$(settings_window)"
+    wait_until "$E2E_PATIENCE" settings_hidden || fail "the close box did not hide the window"
+    notice=$(wait_notify "$count")
+    expect_field "$notice" 3 '"Quillmere" in system tray' "the close notice's summary"
+    expect_field "$notice" 5 "" "the close notice's actions"
+    expect_field "$notice" 9 1000 "the close notice's expire time"
+    wait_until "$E2E_PATIENCE" item_registered || fail "the item did not come back"
+    ;;
+no-tray)
+    # The panel comes 5 s after the program: until then the verse still arrives and "Read"
+    # opens it; then the icon appears and works.
+    SNI_PANEL=later sni_session_start "$server"
+    settings_seed 'mainwindow\displyTime=3'
+    started=$SECONDS
+    app_start
+    wait_notify 0 >/dev/null
+    take_default_action
+    expect_one_reader
+    sleep $((5 - (SECONDS - started) > 0 ? 5 - (SECONDS - started) : 0))
+    sni_panel_start
+    wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not appear when the panel came"
+    item_call Activate 0 0
+    wait_until "$E2E_PATIENCE" settings_shown || fail "the late icon does not take a click"
+    ;;
+no-tray-xembed)
+    # An XEmbed tray that comes 5 s after the program takes the icon, and the icon is Qt's
+    # XEmbed one with its own balloons again.
+    SNI_PANEL=later sni_session_start "$server"
+    settings_seed 'mainwindow\displyTime=2'
+    started=$SECONDS
+    app_start
+    wait_notify 0 >/dev/null
+    sleep $((5 - (SECONDS - started) > 0 ? 5 - (SECONDS - started) : 0))
+    sni_trayer_start
+    wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the icon did not dock when the tray came"
+    wait_until "$E2E_PATIENCE" notice_gone || fail "the day's notification did not expire"
+    count=$(notify_count)
+    mark=$(events_mark)
+    click "$(tray_icon)" 2
+    balloon=$(wait_balloon "$mark")
+    (($(notify_count) == count)) || fail "the docked icon's balloon went to the notification server"
+    click "$(balloon_id "$balloon")" 1
+    expect_one_reader
+    ;;
+no-tray-no-server)
+    # Neither a tray nor a notification server: the settings window shows that the program
+    # runs. A panel that comes later takes the icon once the window is closed.
+    SNI_PANEL=later sni_session_start none
+    app_start
+    wait_until "$E2E_PATIENCE" settings_shown || fail "the program is invisible: no window came"
+    sni_panel_start
+    sleep 1
+    item_registered && fail "the icon is in the panel while the settings window shows"
+    wmctrl -i -c "$(settings_window)"
+    wait_until "$E2E_PATIENCE" settings_hidden || fail "the close box did not hide the window"
+    wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not appear after the window closed"
+    item_call Activate 0 0
+    wait_until "$E2E_PATIENCE" settings_shown || fail "the late icon does not take a click"
+    ;;
+second-copy)
+    sni_session_start "$server"
+    start_program
+    first=$APP_PID
+    count=$(notify_count)
+    app_start
+    app_wait_exit
+    ((APP_STATUS == 4)) || fail "the second copy ended with $APP_STATUS, expected 4"
+    APP_PID=$first
+    sleep 1
+    (($(notify_count) == count)) || fail "the second copy sent a notification"
+    items=$(watcher_property RegisteredStatusNotifierItems | grep -o 'StatusNotifierItem-' | wc -l)
+    ((items == 1)) || fail "$items items in the panel"
+    ;;
+no-bus-late-tray)
+    # Without a session bus only an XEmbed tray can ever come; Qt's icon docks when it does.
+    trap session_cleanup EXIT
+    session_environment
+    sni_x_server
+    XDG_DATA_DIRS=$SYSTEM_DATA_DIRS openbox --config-file /etc/xdg/openbox/rc.xml \
+        >"$E2E_TMP/openbox.log" 2>&1 &
+    OPENBOX_PID=$!
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" window_manager_ready || fail "openbox did not start"
+    "$XPROBE" watch >"$E2E_TMP/events.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" grep -q ready "$E2E_TMP/events.log" || fail "xprobe watch did not start"
+    settings_seed 'mainwindow\displyTime=2'
+    app_start
+    sleep 3
+    sni_trayer_start
+    wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the icon did not dock when the tray came"
+    click "$(tray_icon)" 1
+    wait_until "$E2E_PATIENCE" settings_shown || fail "the late icon does not take a click"
+    ;;
+valgrind-walk)
+    # The in-process walk through the program under valgrind, here with a bus, a panel and a
+    # notification server, so that the notification client and the D-Bus tray are walked too.
+    : "${VALGRIND_LEAK_CHECK:?}" "${VALGRIND:?}" "${PROGRAM_WALK:?}" "${PROJECT_DIRS:?}"
+    sni_session_start "$server"
+    # The walk keeps this environment, bus included, instead of making a home of its own.
+    export QUILLMERE_TEST_HOME=$HOME
+    projects=()
+    for folder in $PROJECT_DIRS; do projects+=(--project "$folder"); done
+    "$VALGRIND_LEAK_CHECK" --valgrind "$VALGRIND" "${projects[@]}" -- \
+        "$PROGRAM_WALK" walkThroughTheProgramAndQuit || fail "the leak check failed"
+    (($(notify_count) > 0)) || fail "the walk sent no notification, so it did not go the D-Bus way"
+    expect_field "$(last_notify)" 1 Quillmere "the walk's notification's app name"
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+note "passed: $case_name with $server"

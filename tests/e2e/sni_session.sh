@@ -1,0 +1,184 @@
+# A StatusNotifierItem desktop for the end-to-end tests: Xvfb, a private session bus, openbox,
+# xfconfd and xfce4-panel, whose systray plugin is the StatusNotifierItem host, and a notification
+# server (dunst or xfce4-notifyd). It builds on session.sh, whose helpers it shares; scripts source
+# this file instead, after `set -euo pipefail`.
+
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+
+XFCONFD=/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd
+XFCE4_NOTIFYD=/usr/lib/x86_64-linux-gnu/xfce4/notifyd/xfce4-notifyd
+WATCHER=org.kde.StatusNotifierWatcher
+NOTIFICATIONS=org.freedesktop.Notifications
+# The desktop's own programs need the system's data folders, which the program's are not.
+SYSTEM_DATA_DIRS=/usr/local/share:/usr/share
+
+# sni_session_start [SERVER]: the whole desktop with SERVER (dunst or xfce4-notifyd) as the
+# notification server; "none" leaves it out. With SNI_PANEL=later the panel is not started;
+# sni_panel_start brings it up.
+sni_session_start() {
+    local server=${1:-dunst}
+    trap session_cleanup EXIT
+    trap 'exit 130' INT TERM HUP
+    session_environment
+
+    sni_x_server
+    sni_bus
+    XDG_DATA_DIRS=$SYSTEM_DATA_DIRS openbox --config-file /etc/xdg/openbox/rc.xml \
+        >"$E2E_TMP/openbox.log" 2>&1 &
+    OPENBOX_PID=$!
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" window_manager_ready || fail "openbox did not start"
+
+    sni_panel_config
+    XDG_DATA_DIRS=$SYSTEM_DATA_DIRS "$XFCONFD" >"$E2E_TMP/xfconfd.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" bus_has_owner org.xfce.Xfconf || fail "xfconfd did not take its name"
+
+    case $server in
+        dunst) sni_dunst ;;
+        xfce4-notifyd) sni_xfce4_notifyd ;;
+        none) ;;
+        *) fail "unknown notification server $server" ;;
+    esac
+    [[ $server == none ]] ||
+        wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "$server did not take $NOTIFICATIONS"
+
+    [[ ${SNI_PANEL:-} == later ]] || sni_panel_start
+
+    "$XPROBE" watch >"$E2E_TMP/events.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" grep -q ready "$E2E_TMP/events.log" || fail "xprobe watch did not start"
+
+    # Every notification on the bus, as the server received it.
+    dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" --monitor \
+        "type='method_call',interface='$NOTIFICATIONS',member='Notify'" \
+        "type='signal',interface='$NOTIFICATIONS'" >"$E2E_TMP/notify.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" grep -q NameAcquired "$E2E_TMP/notify.log" ||
+        fail "dbus-monitor did not start"
+}
+
+sni_x_server() {
+    local displayfile=$E2E_TMP/display
+    : >"$displayfile"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
+        3>"$displayfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" grep -q '[0-9]' "$displayfile" || fail "Xvfb did not start"
+    export DISPLAY=:$(tr -dc 0-9 <"$displayfile")
+    wait_until "$E2E_PATIENCE" x_server_answers || fail "Xvfb does not answer on $DISPLAY"
+}
+
+# A session bus of the test's own that can start nothing: a service asked for that is not
+# running must stay absent, not be started behind the test's back from the system's folders.
+sni_bus() {
+    local config=$E2E_TMP/bus.conf addressfile=$E2E_TMP/bus.address
+    cat >"$config" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$E2E_TMP</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    : >"$addressfile"
+    dbus-daemon --config-file="$config" --nofork --nopidfile --print-address=3 \
+        3>"$addressfile" >"$E2E_TMP/bus.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" grep -q unix: "$addressfile" || fail "dbus-daemon did not start"
+    export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$addressfile")
+    local activatable
+    activatable=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.ListActivatableNames)
+    [[ $activatable == "(['org.freedesktop.DBus'],)" ]] || fail "the private bus can start services: $activatable"
+}
+
+bus_has_owner() {
+    [[ $(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null) == "(true,)" ]]
+}
+
+# watcher_property NAME: a property of the StatusNotifierWatcher, as gdbus prints it.
+watcher_property() {
+    gdbus call --session --dest "$WATCHER" --object-path /StatusNotifierWatcher \
+        --method org.freedesktop.DBus.Properties.Get "$WATCHER" "$1" 2>/dev/null
+}
+host_registered() { [[ $(watcher_property IsStatusNotifierHostRegistered) == "(<true>,)" ]]; }
+
+# One panel along the top with the systray plugin alone, written before the panel starts, so it
+# neither asks how to set itself up nor adds plugins of its own.
+sni_panel_config() {
+    local folder=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml
+    mkdir -p "$folder"
+    cat >"$folder/xfce4-panel.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="size" type="uint" value="26"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+XML
+}
+
+sni_panel_start() {
+    XDG_DATA_DIRS=$SYSTEM_DATA_DIRS xfce4-panel --disable-wm-check >"$E2E_TMP/panel.log" 2>&1 &
+    PANEL_PID=$!
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" bus_has_owner "$WATCHER" || fail "the panel did not start the watcher"
+    wait_until "$E2E_PATIENCE" host_registered || fail "the panel registered no StatusNotifierItem host"
+}
+
+# An XEmbed tray instead of the panel, as session.sh starts it; tray_icon finds icons docked in it.
+sni_trayer_start() {
+    trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
+        --transparent false >"$E2E_TMP/trayer.log" 2>&1 &
+    TRAYER_PID=$!
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" "$XPROBE" owner _NET_SYSTEM_TRAY_S0 >/dev/null ||
+        fail "trayer did not take the system tray"
+    wait_until "$E2E_PATIENCE" tray_panel_shown || fail "trayer's panel did not appear"
+}
+
+sni_dunst() {
+    mkdir -p "$E2E_TMP/dunst"
+    cat >"$E2E_TMP/dunst/dunstrc" <<'CONF'
+[global]
+    monitor = 0
+    follow = none
+    width = 300
+    height = 300
+    origin = top-right
+    offset = 10x40
+    mouse_left_click = close_current
+    mouse_middle_click = do_action, close_current
+    mouse_right_click = close_all
+CONF
+    XDG_DATA_DIRS=$SYSTEM_DATA_DIRS dunst -config "$E2E_TMP/dunst/dunstrc" >"$E2E_TMP/dunst.log" 2>&1 &
+    SERVER_PID=$!
+    session_pids+=($!)
+}
+
+sni_xfce4_notifyd() {
+    XDG_DATA_DIRS=$SYSTEM_DATA_DIRS "$XFCE4_NOTIFYD" >"$E2E_TMP/xfce4-notifyd.log" 2>&1 &
+    SERVER_PID=$!
+    session_pids+=($!)
+}

@@ -1,0 +1,85 @@
+#include "ui/TrayIcon.h"
+
+#include "platform/DesktopNotifications.h"
+#include "platform/TrayHost.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr int trayPollMs = 250;
+// A panel such as Xfce's takes the XEmbed selection and registers its StatusNotifierItem host
+// moments apart; where the watcher is already up, give the host this many looks to follow.
+constexpr int xembedWaitLimit = 8;
+
+} // namespace
+
+TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
+    : QObject(parent)
+    , icon(icon)
+    , menu(menu)
+    , host(new TrayHost(this))
+    , notifications(new DesktopNotifications(icon, this))
+{
+    connect(notifications, &DesktopNotifications::clicked, this, &TrayIcon::messageClicked);
+    connect(notifications, &DesktopNotifications::undelivered, this, [this] {
+        if (!qtIcon && lastClickable)
+            emit unseen();
+    });
+    if (!host->mayAppearLater() || host->hasStatusNotifierHost() || host->hasXEmbedTray()) {
+        createIcon();
+        return;
+    }
+    trayPoll = new QTimer(this);
+    connect(trayPoll, &QTimer::timeout, this, &TrayIcon::lookForTray);
+    trayPoll->start(trayPollMs);
+}
+
+void TrayIcon::show()
+{
+    wanted = true;
+    if (qtIcon)
+        qtIcon->show();
+}
+
+void TrayIcon::hide()
+{
+    wanted = false;
+    if (qtIcon)
+        qtIcon->hide();
+}
+
+void TrayIcon::showMessage(const QString &title, const QString &text, int milliseconds,
+                           bool clickable)
+{
+    if (qtIcon && !onStatusNotifierHost)
+        qtIcon->showMessage(title, text, QSystemTrayIcon::Information, milliseconds);
+    else
+        notifications->show(title, text, milliseconds, clickable);
+    lastClickable = clickable;
+}
+
+void TrayIcon::lookForTray()
+{
+    if (!host->hasStatusNotifierHost()) {
+        if (!host->hasXEmbedTray())
+            return;
+        if (host->hasStatusNotifierWatcher() && ++xembedWaits < xembedWaitLimit)
+            return;
+    }
+    trayPoll->stop();
+    createIcon();
+}
+
+void TrayIcon::createIcon()
+{
+    // Qt asks the same question when the first icon is made, and keeps its answer.
+    onStatusNotifierHost = host->hasStatusNotifierHost();
+    qtIcon = new QSystemTrayIcon(icon, this);
+    qtIcon->setContextMenu(menu);
+    connect(qtIcon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
+    if (!onStatusNotifierHost)
+        connect(qtIcon, &QSystemTrayIcon::messageClicked, this, &TrayIcon::messageClicked);
+    if (wanted)
+        qtIcon->show();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QSystemTrayIcon>
+
+class DesktopNotifications;
+class QMenu;
+class QTimer;
+class TrayHost;
+
+// The program's place in the tray, also on desktops whose tray comes up after the program or
+// never. The QSystemTrayIcon is created once a tray is there (see TrayHost for why it waits);
+// until then, and on a StatusNotifierItem tray, balloons go to the desktop's notification
+// service, where Qt's own would offer no click and would swap the icon for a warning.
+class TrayIcon : public QObject
+{
+    Q_OBJECT
+
+public:
+    TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent);
+
+    void show();
+    void hide();
+    // A clickable balloon reports its click as messageClicked().
+    void showMessage(const QString &title, const QString &text, int milliseconds, bool clickable);
+
+signals:
+    void activated(QSystemTrayIcon::ActivationReason reason);
+    void messageClicked();
+    // The day's verse had nowhere to go: no tray and no notification server. Only a window is
+    // left to show that the program runs.
+    void unseen();
+
+private slots:
+    void lookForTray();
+
+private:
+    void createIcon();
+
+    QIcon icon;
+    QMenu *menu;
+    TrayHost *host;
+    DesktopNotifications *notifications;
+    QTimer *trayPoll = nullptr;
+    QSystemTrayIcon *qtIcon = nullptr;
+    bool onStatusNotifierHost = false;
+    bool wanted = false;
+    bool lastClickable = false;
+    int xembedWaits = 0;
+};
