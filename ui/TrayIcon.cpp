@@ -7,7 +7,11 @@
 
 namespace {
 
+// Quick looks while a login's panel is still on its way, then slow ones for a desktop that may
+// never get a tray, so that waiting costs next to nothing.
 constexpr int trayPollMs = 250;
+constexpr int trayQuickLooks = 120;
+constexpr int traySlowPollMs = 2000;
 // A panel such as Xfce's takes the XEmbed selection and registers its StatusNotifierItem host
 // moments apart; where the watcher is already up, give the host this many looks to follow.
 constexpr int xembedWaitLimit = 8;
@@ -61,6 +65,8 @@ void TrayIcon::showMessage(const QString &title, const QString &text, int millis
 
 void TrayIcon::lookForTray()
 {
+    if (++trayLooks == trayQuickLooks)
+        trayPoll->setInterval(traySlowPollMs);
     if (!host->hasStatusNotifierHost()) {
         if (!host->hasXEmbedTray())
             return;

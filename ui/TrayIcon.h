@@ -48,4 +48,5 @@ private:
     bool wanted = false;
     bool lastClickable = false;
     int xembedWaits = 0;
+    int trayLooks = 0;
 };
