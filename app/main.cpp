@@ -3,6 +3,7 @@
 #include "platform/QuitOnSignal.h"
 #include "platform/SingleInstance.h"
 #include "ui/MainWindow.h"
+#include "ui/TrayIconPlacement.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -39,6 +40,6 @@ int main(int argc, char *argv[])
 
     MainWindow window;
     window.setWindowTitle(QCoreApplication::applicationName());
-    window.showMessage();
+    whenTrayIconPlaced(&window, [&window] { window.showMessage(); });
     return app.exec();
 }
