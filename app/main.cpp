@@ -20,6 +20,10 @@ int main(int argc, char *argv[])
     if (!instance.tryAcquire())
         return 4;
 
+    // Both must be set before the application object exists; at 200 % they scale every window
+    // evenly and pick the icons' larger images.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
 
     QString version = QStringLiteral("1.0.0.0");

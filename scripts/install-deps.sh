@@ -10,7 +10,7 @@ build_packages=(
 )
 test_packages=(
     "${build_packages[@]}"
-    xvfb openbox trayer xdotool wmctrl faketime x11-utils xauth libx11-dev
+    xvfb openbox trayer xdotool wmctrl faketime x11-utils x11-xserver-utils xauth libx11-dev
     libglib2.0-bin systemd desktop-file-utils appstream
     clang libclang-rt-14-dev valgrind gdb
     dpkg-dev file
