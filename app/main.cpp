@@ -38,6 +38,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(version);
     QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold"));
     QCoreApplication::setOrganizationDomain(QUrl(QString::fromLatin1(kMakerUrl)).host());
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryName));
     QApplication::setWindowIcon(QIcon(QStringLiteral("://images/main_icon.ico")));
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminationSignals(app);

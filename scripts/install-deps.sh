@@ -12,6 +12,7 @@ test_packages=(
     "${build_packages[@]}"
     xvfb openbox trayer xdotool wmctrl faketime x11-utils x11-xserver-utils xauth libx11-dev
     libglib2.0-bin systemd desktop-file-utils appstream
+    weston qtwayland5 dbus-daemon dbus-bin xfce4-panel xfconf
     clang libclang-rt-14-dev valgrind gdb
     dpkg-dev file
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
