@@ -94,6 +94,9 @@ XDG_DATA_DIRS=/usr/local/share:/usr/share weston --backend=headless-backend.so -
 session_pids+=($!)
 wait_until "$E2E_PATIENCE" test -S "$XDG_RUNTIME_DIR/quillmere-wl" || fail "weston did not start"
 export WAYLAND_DISPLAY=quillmere-wl QT_QPA_PLATFORM=wayland XDG_SESSION_TYPE=wayland
+# Under the sanitizers: the Wayland plugin's own leaks are suppressed by function name, which only
+# the full unwinder records (libwayland and Mesa have no frame pointers).
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0
 unset DISPLAY
 
 # The program's top-level windows as weston sees them, one "title app_id" line each.
