@@ -7,9 +7,10 @@
 # the runs saw.
 set -euo pipefail
 
-GRID=16
-TOLERANCE=24   # the most one cell's mean brightness may differ out of 255: edges of glyphs drawn
-               # at two sizes never match exactly, a clipped or unscaled text differs by far more
+# Cells a side; the reading dialog's are fine enough (16 x 7 px at 96 dpi) to show one clipped digit.
+declare -A GRID=([reader]=32 [about]=16 [settings]=16)
+TOLERANCE=16   # the most one cell's mean brightness may differ out of 255: edges of glyphs drawn
+               # at two sizes never match exactly; a clipped digit or an unscaled text differs more
 
 if [[ ${1:-} == measure ]]; then
     source "$(dirname "$0")/session.sh"
@@ -22,7 +23,7 @@ if [[ ${1:-} == measure ]]; then
         local line
         line=$("$XPROBE" list | awk -v id="$1" '$3 == id { print; exit }')
         echo "$2 $(field geom "$line" | cut -d+ -f1)"
-        "$XPROBE" cells "$1" "$GRID" | sed "s/^/$2 cells /"
+        "$XPROBE" cells "$1" "${GRID[$2]}" | sed "s/^/$2 cells /"
     }
     # shown WINDOW: moves it to the corner, away from the pointer, and waits for its drawing to settle.
     shown() {
@@ -85,7 +86,7 @@ for window in reader about settings; do
     # The cells that differ most, as "row,column:difference".
     worst=$(paste -d' ' <(awk -v w="$window" '$1 == w && $2 == "cells"' "$results/96") \
                         <(awk -v w="$window" '$1 == w && $2 == "cells"' "$results/192") |
-        awk -v n="$GRID" -v tol="$TOLERANCE" '{
+        awk -v n="${GRID[$window]}" -v tol="$TOLERANCE" '{
             for (c = 0; c < n; c++) {
                 d = $(3 + c) - $(3 + n + 2 + c); if (d < 0) d = -d
                 if (d > max) max = d
