@@ -3,3 +3,7 @@
 // The maker's web address: the link of both dialogs and, by its host, the organisation domain.
 // The maker is fictional, so the address lies under a reserved name that no one else can own.
 inline constexpr char kMakerUrl[] = "https://brackenfold.example/";
+
+// The name of the installed desktop entry (quillmere.desktop), without ".desktop": Wayland
+// compositors and docks find the program's name and icon through its windows' app_id.
+inline constexpr char kDesktopEntryName[] = "quillmere";

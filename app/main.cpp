@@ -3,6 +3,7 @@
 #include "platform/QuitOnSignal.h"
 #include "platform/SingleInstance.h"
 #include "ui/MainWindow.h"
+#include "ui/TrayIconPlacement.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,6 +20,10 @@ int main(int argc, char *argv[])
     if (const int refused = instance.claimOrExitCode())
         return refused;
 
+    // Both must be set before the application object exists; at 200 % they scale every window
+    // evenly and pick the icons' larger images.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
 
     QString version = QStringLiteral("1.0.0.0");
@@ -33,12 +38,13 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(version);
     QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold"));
     QCoreApplication::setOrganizationDomain(QUrl(QString::fromLatin1(kMakerUrl)).host());
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryName));
     QApplication::setWindowIcon(QIcon(QStringLiteral("://images/main_icon.ico")));
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminationSignals(app);
 
     MainWindow window;
     window.setWindowTitle(QCoreApplication::applicationName());
-    window.showMessage();
+    whenTrayIconPlaced(&window, [&window] { window.showMessage(); });
     return app.exec();
 }

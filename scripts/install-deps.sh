@@ -10,11 +10,11 @@ build_packages=(
 )
 test_packages=(
     "${build_packages[@]}"
-    xvfb openbox trayer xdotool wmctrl xclip faketime x11-utils xauth libx11-dev
-    dbus at-spi2-core gsettings-desktop-schemas python3-gi gir1.2-atspi-2.0
+    xvfb openbox trayer xdotool wmctrl xclip faketime x11-utils x11-xserver-utils xauth libx11-dev
     libglib2.0-bin systemd desktop-file-utils appstream
     # Not dbus-x11: its autolaunch would hand the tests that run without a bus one of its own.
-    dbus xfconf xfce4-panel dunst xfce4-notifyd libnotify-bin
+    dbus dbus-daemon dbus-bin at-spi2-core gsettings-desktop-schemas python3-gi gir1.2-atspi-2.0
+    xfconf xfce4-panel dunst xfce4-notifyd libnotify-bin weston qtwayland5
     clang libclang-rt-14-dev valgrind gdb
     dpkg-dev file
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64

@@ -108,7 +108,8 @@ session_environment() {
     # can see; through a StatusNotifierItem host they would be desktop notifications.
     unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER XAUTHORITY XDG_CURRENT_DESKTOP \
         XDG_SESSION_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE \
-        QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR WAYLAND_DISPLAY
+        QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI \
+        QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
     export XDG_SESSION_TYPE=x11
 }
@@ -120,12 +121,14 @@ session_start() {
 
     local displayfile=$E2E_TMP/display
     : >"$displayfile"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
+    # E2E_DPI=192 makes a 200 % screen, with Xft.dpi set as GNOME and Xfce set it.
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi "${E2E_DPI:-96}" -nolisten tcp -noreset \
         3>"$displayfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     session_pids+=($!)
     wait_until "$E2E_PATIENCE" grep -q '[0-9]' "$displayfile" || fail "Xvfb did not start"
     export DISPLAY=:$(tr -dc 0-9 <"$displayfile")
     wait_until "$E2E_PATIENCE" x_server_answers || fail "Xvfb does not answer on $DISPLAY"
+    [[ -z ${E2E_DPI:-} ]] || echo "Xft.dpi: $E2E_DPI" | xrdb -merge -nocpp
 
     # XDG_CONFIG_DIRS is private, so name the packaged configuration.
     local -a config=()

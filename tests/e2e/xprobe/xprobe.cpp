@@ -8,6 +8,9 @@
  *   xprobe list                print every window that belongs to a client (has _NET_WM_PID)
  *   xprobe hash WINDOW         print a hash of the window's pixels, to tell whether two windows
  *                              show the same thing
+ *   xprobe cells WINDOW N      print the mean brightness (0 to 255) of each cell of an N x N grid
+ *                              laid over the window, a row per line, to compare two windows whose
+ *                              sizes differ
  *   xprobe wm-ready            wait (up to 30 s) until the window manager takes charge of a new
  *                              window; exit 1 when it never does
  *   xprobe launch CMD [ARG...] start CMD, wait until it maps a tooltip-type window (its balloon),
@@ -232,6 +235,40 @@ static int hashWindow(Display *display, const char *id)
     return 0;
 }
 
+/* The grid's lines fall on the same fractions of any window size, so a window drawn at twice the
+ * scale gives the same figures where it shows the same thing. */
+static int cellsOfWindow(Display *display, const char *id, const char *count)
+{
+    const Window window = (Window)strtoul(id, NULL, 0);
+    const int n = atoi(count);
+    XWindowAttributes attributes;
+    if (n < 1 || n > 256 || !XGetWindowAttributes(display, window, &attributes)
+        || attributes.map_state != IsViewable)
+        return 1;
+    XImage *image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return 1;
+    for (int row = 0; row < n; ++row) {
+        for (int column = 0; column < n; ++column) {
+            const int x0 = column * image->width / n, x1 = (column + 1) * image->width / n;
+            const int y0 = row * image->height / n, y1 = (row + 1) * image->height / n;
+            double sum = 0;
+            long pixels = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const unsigned long p = XGetPixel(image, x, y);
+                    sum += (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / 3.0;
+                    ++pixels;
+                }
+            printf("%s%d", column ? " " : "", pixels ? (int)(sum / pixels + 0.5) : 0);
+        }
+        putchar('\n');
+    }
+    XDestroyImage(image);
+    return 0;
+}
+
 /* A window manager can own its selection and still drop the map requests that come while it
  * starts; a window it has reparented shows that its event loop runs. The window is mapped again
  * each second until that happens. */
@@ -346,7 +383,8 @@ static int launch(Display *display, char **command)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: xprobe owner SELECTION | watch | list | hash WINDOW | wm-ready |\n"
+        fprintf(stderr, "usage: xprobe owner SELECTION | watch | list | hash WINDOW |\n"
+                        "       cells WINDOW N | wm-ready |\n"
                         "       launch CMD [ARG...]\n");
         return 2;
     }
@@ -367,6 +405,8 @@ int main(int argc, char **argv)
     }
     if (strcmp(argv[1], "hash") == 0 && argc == 3)
         return hashWindow(display, argv[2]);
+    if (strcmp(argv[1], "cells") == 0 && argc == 4)
+        return cellsOfWindow(display, argv[2], argv[3]);
     if (strcmp(argv[1], "wm-ready") == 0)
         return windowManagerReady(display);
     if (strcmp(argv[1], "launch") == 0 && argc > 2)

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# At 200 % (a 192 dpi screen with Xft.dpi 192, as GNOME and Xfce set it) every window is twice
+# its size at 96 dpi and shows the same thing at twice the scale: texts, icons and the verse box
+# scale evenly, and nothing is clipped. The verse box holds the widest number of the text, 176.
+#
+# The script runs itself once per resolution, each run in a session of its own, and compares what
+# the runs saw.
+set -euo pipefail
+
+# Cells a side; the reading dialog's are fine enough (16 x 7 px at 96 dpi) to show one clipped digit.
+declare -A GRID=([reader]=32 [about]=16 [settings]=16)
+TOLERANCE=16   # the most one cell's mean brightness may differ out of 255: edges of glyphs drawn
+               # at two sizes never match exactly; a clipped digit or an unscaled text differs more
+
+if [[ ${1:-} == measure ]]; then
+    source "$(dirname "$0")/session.sh"
+    session_start
+    settings_seed 'mainwindow\displyTime=1'
+    echo "18,118,175,$(today_stamp);" >"$DATA_FILE"   # Psalm 119:176
+
+    # report WINDOW NAME: "NAME WxH", then the window's grid of brightness.
+    report() {
+        local line
+        line=$("$XPROBE" list | awk -v id="$1" '$3 == id { print; exit }')
+        echo "$2 $(field geom "$line" | cut -d+ -f1)"
+        "$XPROBE" cells "$1" "${GRID[$2]}" | sed "s/^/$2 cells /"
+    }
+    # shown WINDOW: moves it to the corner, away from the pointer, and waits for its drawing to settle.
+    shown() {
+        xdotool windowmove "$1" 0 0
+        pointer_to 1270 790
+        local before now
+        before=$("$XPROBE" hash "$1") || fail "window $1 cannot be read"
+        for ((i = 0; i < 50; i++)); do
+            sleep 0.2
+            now=$("$XPROBE" hash "$1") || fail "window $1 cannot be read"
+            [[ $now == "$before" ]] && return 0
+            before=$now
+        done
+        fail "window $1 keeps changing"
+    }
+    one_window() { [[ $(count_windows "$1" "$2") == 1 ]]; }
+
+    app_start_ready
+    wait_balloon_gone "$BALLOON"
+
+    tray_menu 1
+    wait_until "$E2E_PATIENCE" one_window dialog Quillmere || fail "no reading dialog"
+    reader=$(windows_titled dialog Quillmere)
+    shown "$reader"
+    report "$reader" reader
+    wmctrl -i -c "$reader"
+
+    tray_menu 2
+    wait_until "$E2E_PATIENCE" one_window dialog About... || fail "no About dialog"
+    about=$(windows_titled dialog About...)
+    shown "$about"
+    report "$about" about
+    wmctrl -i -c "$about"
+
+    tray_menu 3
+    wait_until "$E2E_PATIENCE" settings_shown || fail "no settings window"
+    shown "$(settings_window)"
+    report "$(settings_window)" settings
+    exit 0
+fi
+
+results=$(mktemp -d "${TMPDIR:-/tmp}/quillmere-dpi.XXXXXX")
+trap 'rm -rf "$results"' EXIT
+for dpi in 96 192; do
+    E2E_DPI=$dpi bash "$0" measure >"$results/$dpi" || { echo "FAIL: the run at $dpi dpi failed" >&2; exit 1; }
+done
+
+status=0
+for window in reader about settings; do
+    at96=$(awk -v w="$window" '$1 == w && $2 != "cells" { print $2 }' "$results/96")
+    at192=$(awk -v w="$window" '$1 == w && $2 != "cells" { print $2 }' "$results/192")
+    echo "-- $window: $at96 at 96 dpi, $at192 at 192 dpi" >&2
+    IFS=x read -r w1 h1 <<<"$at96"
+    IFS=x read -r w2 h2 <<<"$at192"
+    if ((w2 != 2 * w1 || h2 != 2 * h1)); then
+        echo "FAIL: the $window window at 200 % is $at192, not twice $at96" >&2
+        status=1
+        continue
+    fi
+    # The cells that differ most, as "row,column:difference".
+    worst=$(paste -d' ' <(awk -v w="$window" '$1 == w && $2 == "cells"' "$results/96") \
+                        <(awk -v w="$window" '$1 == w && $2 == "cells"' "$results/192") |
+        awk -v n="${GRID[$window]}" -v tol="$TOLERANCE" '{
+            for (c = 0; c < n; c++) {
+                d = $(3 + c) - $(3 + n + 2 + c); if (d < 0) d = -d
+                if (d > max) max = d
+                if (d > tol) bad = bad " " NR - 1 "," c ":" d
+            }
+        } END { printf "%d%s\n", max, bad }')
+    echo "-- $window: largest difference of a cell $worst" >&2
+    [[ $worst != *" "* ]] || { echo "FAIL: the $window window at 200 % differs from 96 dpi in cells:${worst#* }" >&2; status=1; }
+done
+exit "$status"
