@@ -2,7 +2,7 @@
 // whole walk through every verse in both directions.
 
 #include "Place.h"
-#include "SmallText.h"
+#include "support/SmallText.h"
 #include "VerseDialogView.h"
 
 #include "scripture/Book.h"

@@ -1,4 +1,4 @@
-#include "LaunchedProgram.h"
+#include "support/LaunchedProgram.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
