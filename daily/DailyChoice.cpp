@@ -3,7 +3,6 @@
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 
-#include <QDate>
 #include <QSet>
 #include <QStringRef>
 
@@ -66,11 +65,6 @@ int drawIndex(int size, const RandomSource &random)
 }
 
 } // namespace
-
-QString dateString(const QDate &date)
-{
-    return date.toString(QStringLiteral("yy.MM.dd"));
-}
 
 int drawFromCLibrary()
 {

@@ -1,5 +1,6 @@
 #include "daily/ShownVerseLog.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -9,6 +10,11 @@ namespace {
 constexpr int kMaxItems = 30;
 
 } // namespace
+
+QString dateString(const QDate &date)
+{
+    return date.toString(QStringLiteral("yy.MM.dd"));
+}
 
 QString recordEntry(const QString &oldText, const VersePosition &p, const QString &today)
 {

@@ -1,4 +1,5 @@
 #include "daily/DailyChoice.h"
+#include "daily/ShownVerseLog.h"
 #include "platform/StartAtLogon.h"
 #include "ui/MainWindow.h"
 
