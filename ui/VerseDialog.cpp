@@ -1,31 +1,15 @@
 #include "ui/VerseDialog.h"
 
+#include "daily/VersePosition.h"
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/Verse.h"
 #include "ui_versedialog.h"
 
-namespace {
-
-// Lookups by position that give null outside the text instead of indexing past a list.
-const Chapter *chapterAt(const QList<Book *> &books, int book, int chapter)
-{
-    const Book *b = books.value(book);
-    return b ? b->chapters.value(chapter) : nullptr;
-}
-
-const Verse *verseAt(const QList<Book *> &books, int book, int chapter, int verse)
-{
-    const Chapter *c = chapterAt(books, book, chapter);
-    return c ? c->verses.value(verse) : nullptr;
-}
-
-} // namespace
-
 VerseDialog::VerseDialog(QList<Book *> *bookList, int book, int chapter, int verse)
     : QDialog(nullptr)
     , ui(new Ui::VerseDialog)
-    , books(bookList && verseAt(*bookList, book, chapter, verse) ? bookList : nullptr)
+    , books(bookList && verseAt(*bookList, {book, chapter, verse}) ? bookList : nullptr)
     , startBook(book)
     , startChapter(chapter)
     , startVerse(verse)
@@ -117,8 +101,8 @@ void VerseDialog::showVerse(int p_Verse)
     if (!books || refilling)
         return;
 
-    const Verse *v = verseAt(*books, ui->book_box->currentIndex(),
-                             ui->chapter_box->currentIndex(), p_Verse);
+    const Verse *v =
+        verseAt(*books, {ui->book_box->currentIndex(), ui->chapter_box->currentIndex(), p_Verse});
     ui->verse_text->setText(v ? v->text : QString());
 }
 
