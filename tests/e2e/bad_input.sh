@@ -4,6 +4,7 @@
 #
 #     bad_input.sh CASE
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
 session_start
 case=${1:?which case}
@@ -110,7 +111,8 @@ unwritable-workdir)
         fi
     fi
     chmod 0555 "$WORK"
-    listing() { ls -la --time-style=full-iso "$WORK" | grep -v ' \.\.$'; }
+    # The folder itself and each entry in it: mode, links, owner, size and time to the nanosecond.
+    listing() { find "$WORK" -maxdepth 1 -printf '%M %n %u %g %s %T+ %p\n' | sort; }
     before=$(listing)
     start_and_run "${prefix[@]}"
     quit_by_signal TERM

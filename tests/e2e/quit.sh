@@ -3,6 +3,7 @@
 # the day's entry in data.dat. A restart on the same day shows and records the same verse; on the
 # next day the verse is another one.
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
 session_start
 settings_seed 'mainwindow\displyTime=1'

@@ -2,6 +2,7 @@
 # While one copy runs, a second one ends at once with exit code 4, showing and writing nothing, and
 # the first keeps running.
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
 session_start
 

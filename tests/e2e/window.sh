@@ -3,11 +3,9 @@
 # "Settings..." in its menu, shows the window, fixed in size, and takes the icon away; the close
 # box hides it with the notice balloon, "Close" without one. A middle click shows the balloon again.
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
-session_start
-settings_seed 'mainwindow\displyTime=1'
-app_start_ready
-wait_balloon_gone "$BALLOON"
+session_open 1 up
 
 # expect_shown: the settings window is up, alone, fixed in size, and the icon is gone.
 expect_shown() {
