@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -76,10 +77,15 @@ bool LaunchedProgram::start(const QStringList &command, const QStringList &envir
     const QByteArray folder = QFile::encodeName(workFolder);
     const QByteArray output = QFile::encodeName(outputFile);
 
+    const pid_t parent = ::getpid();
     m_pid = ::fork();
     if (m_pid < 0)
         return false;
     if (m_pid == 0) {
+        // The program ends with the test whichever way the test ends, a QtTest time-out's abort or
+        // CTest's kill included, where no destructor runs.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            ::_exit(127);
         const int outputFd = ::open(output.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (outputFd >= 0 && ::dup2(outputFd, 1) >= 0 && ::dup2(outputFd, 2) >= 0
             && ::chdir(folder.constData()) == 0)

@@ -7,7 +7,8 @@
 
 // A program started by a test in a working folder of its own and handled through its pid alone:
 // signals, a bounded wait for its end or its stop, and a watch on one file of that folder, whose
-// first reading tells that the program has come up. Whatever still runs at destruction is killed.
+// first reading tells that the program has come up. Whatever still runs at destruction is killed,
+// and the kernel kills it when the test itself ends without destructors.
 class LaunchedProgram
 {
 public:
