@@ -42,8 +42,8 @@ class SingleInstanceTest : public QObject
 
 private slots:
     void secondCopyExitsWhileFirstRuns();
-    void newCopyRunsAfterFirstQuits();
-    void newCopyRunsAfterFirstIsKilled();
+    void newCopyRunsAfterFirstEnds_data();
+    void newCopyRunsAfterFirstEnds();
     void exactlyOneOfTenRuns_data();
     void exactlyOneOfTenRuns();
     void withoutRuntimeFolderUsesTemporaryFolder_data();
@@ -61,34 +61,28 @@ void SingleInstanceTest::secondCopyExitsWhileFirstRuns()
     QVERIFY(!second.waitUntilRunning());
     QVERIFY(second.endsWith(4));
 
-    QCOMPARE(first.state(), QProcess::Running);
+    QVERIFY(first.running());
     QVERIFY(first.quits());
 }
 
-void SingleInstanceTest::newCopyRunsAfterFirstQuits()
+void SingleInstanceTest::newCopyRunsAfterFirstEnds_data()
 {
-    {
-        ProbeProcess first;
-        QVERIFY(first.waitUntilRunning());
-        QVERIFY(first.quits());
-    }
-    QVERIFY(!QFile::exists(runtimeLock()));
-    ProbeProcess again;
-    QVERIFY(again.waitUntilRunning());
-    QVERIFY(again.quits());
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("first copy quit") << false;
+    QTest::newRow("first copy killed") << true;
 }
 
-void SingleInstanceTest::newCopyRunsAfterFirstIsKilled()
+void SingleInstanceTest::newCopyRunsAfterFirstEnds()
 {
+    QFETCH(bool, killed);
     {
         ProbeProcess first;
         QVERIFY(first.waitUntilRunning());
-        first.kill();
-        QVERIFY(first.waitForFinished(30000));
-        QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+        QVERIFY(killed ? first.killed() : first.quits());
     }
-    // The killed copy could not clean up: its lock is still there, naming a dead process.
-    QVERIFY(QFile::exists(runtimeLock()));
+    // A copy that quits removes its lock; a killed one could not, so its lock is still there,
+    // naming a dead process.
+    QCOMPARE(QFile::exists(runtimeLock()), killed);
     ProbeProcess again;
     QVERIFY(again.waitUntilRunning());
     ProbeProcess third;
@@ -109,8 +103,7 @@ void SingleInstanceTest::exactlyOneOfTenRuns()
     if (staleLock) {
         ProbeProcess killed;
         QVERIFY(killed.waitUntilRunning());
-        killed.kill();
-        QVERIFY(killed.waitForFinished(30000));
+        QVERIFY(killed.killed());
         QVERIFY(QFile::exists(runtimeLock()));
     }
 
@@ -128,7 +121,7 @@ void SingleInstanceTest::exactlyOneOfTenRuns()
         }
     }
     QVERIFY2(running, "no copy runs");
-    QCOMPARE(running->state(), QProcess::Running);
+    QVERIFY(running->running());
     QVERIFY(running->quits());
 }
 
@@ -215,7 +208,7 @@ void SingleInstanceTest::otherUserRunsOwnCopy()
     ProbeProcess secondFirst({}, environment);
     QVERIFY(secondFirst.endsWith(4));
 
-    QCOMPARE(first.state(), QProcess::Running);
+    QVERIFY(first.running());
     QVERIFY(other.quits());
     QVERIFY(first.quits());
 }
