@@ -185,8 +185,18 @@ void SingleInstanceTest::otherUserRunsOwnCopy()
     QVERIFY(shared.isValid());
     QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
 
+    // The first user's runtime folder laid out as /run/user/<uid> is: the parent open to all, the
+    // folder the first user's alone. The other user can see it but not write in it.
+    QTemporaryDir run(QStringLiteral("/tmp/quillmere-run-XXXXXX"));
+    QVERIFY(run.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(run.path()).constData(), 0755), 0);
+    const QString runtime = run.filePath(QString::number(getuid()));
+    QVERIFY(QDir().mkdir(runtime));
+    QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), shared.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     QProcessEnvironment otherEnvironment = environment;
     if (!otherGetsFirstsRuntimeFolder)
         otherEnvironment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
@@ -198,6 +208,10 @@ void SingleInstanceTest::otherUserRunsOwnCopy()
 
     ProbeProcess first({}, environment);
     QVERIFY(first.waitUntilRunning());
+    const QString firstLock = firstUsesRuntimeFolder
+        ? runtime + QStringLiteral("/Quillmere.lock")
+        : shared.filePath(QStringLiteral("Quillmere-%1.lock").arg(getuid()));
+    QVERIFY(QFile::exists(firstLock));
     ProbeProcess other({}, otherEnvironment, asOtherUser);
     QVERIFY(other.waitUntilRunning());
     QVERIFY(QFile::exists(shared.filePath(QStringLiteral("Quillmere-%1.lock").arg(kOtherUser))));
