@@ -4,6 +4,7 @@
 #include "daily/DailyChoice.h"
 #include "daily/ShownVerseLog.h"
 #include "scripture/Book.h"
+#include "support/ThrowawayUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,11 +112,6 @@ private:
     std::function<void()> m_step;
 };
 
-static bool runningAsRoot()
-{
-    return geteuid() == 0;
-}
-
 void LogFileTest::init()
 {
     folder = std::make_unique<QTemporaryDir>();
@@ -150,6 +146,9 @@ void LogFileTest::readsNothing()
 {
     QFETCH(QString, whatIsThere);
     const QByteArray path = QFile::encodeName(logPath());
+    // Root reads every file: as root, this takes another user's part.
+    const ActingAsThrowawayUser user(folder->path());
+    QVERIFY(user.ok());
     if (whatIsThere == "empty file") {
         putBytes(logPath(), QByteArray());
     } else if (whatIsThere == "folder") {
@@ -159,8 +158,6 @@ void LogFileTest::readsNothing()
     } else if (whatIsThere == "dangling link") {
         QVERIFY(QFile::link(QStringLiteral("gone.dat"), logPath()));
     } else if (whatIsThere == "unreadable file") {
-        if (runningAsRoot())
-            QSKIP("root reads every file");
         putBytes(logPath(), "1,2,3,24.03.07;");
         QVERIFY(QFile::setPermissions(logPath(), QFileDevice::WriteOwner));
     }
@@ -212,19 +209,18 @@ void LogFileTest::leavesPathAlone()
                            + QString(smallLog ? 100 : 1 << 20, QLatin1Char('x'));
     const QByteArray path = QFile::encodeName(logPath());
     AtScopeEnd restore;
+    // Root reads and writes everything: as root, this takes another user's part.
+    const ActingAsThrowawayUser user(folder->path());
+    QVERIFY(user.ok());
     if (whatIsThere == "folder") {
         QVERIFY(QDir().mkdir(logPath()));
         putBytes(logPath() + "/inside", "kept");
     } else if (whatIsThere == "pipe") {
         QCOMPARE(mkfifo(path.constData(), 0600), 0);
     } else if (whatIsThere == "unreadable file") {
-        if (runningAsRoot())
-            QSKIP("root reads every file");
         putBytes(logPath(), oldLog.toLatin1());
         QVERIFY(QFile::setPermissions(logPath(), QFileDevice::WriteOwner));
     } else if (whatIsThere == "unwritable folder") {
-        if (runningAsRoot())
-            QSKIP("root writes every folder");
         putBytes(logPath(), oldLog.toLatin1());
         QVERIFY(QFile::setPermissions(folder->path(),
                                       QFileDevice::ReadOwner | QFileDevice::ExeOwner));

@@ -3,6 +3,8 @@
 
 #include "ProbeProcess.h"
 
+#include "support/ThrowawayUser.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +19,7 @@
 
 namespace {
 
-constexpr uid_t kOtherUser = 65534; // "nobody": a user that holds nothing of its own
+constexpr uid_t kOtherUser = kThrowawayUser;
 
 QString runtimeLock()
 {
