@@ -34,6 +34,7 @@ private slots:
     void displayTimeFromSettings_data();
     void displayTimeFromSettings();
     void settingsRoundTrip();
+    void shownWindowComesBackWhereItWasMoved();
     void quitRecordsTheDayAndARestartKeepsIt();
     void runOnStartupFollowsClicksOnly();
 
@@ -237,6 +238,30 @@ void MainWindowTest::settingsRoundTrip()
 
     const auto window = makeWindow();
     QCOMPARE(window->findChild<QDoubleSpinBox *>(QStringLiteral("display_time_box"))->value(), 42.5);
+}
+
+void MainWindowTest::shownWindowComesBackWhereItWasMoved()
+{
+    const QPoint place(321, 234);
+    QPoint before;
+    {
+        const auto window = makeWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QPoint first = window->pos();
+        window->move(place);
+        QTRY_COMPARE(window->pos(), place);
+        QVERIFY(first != place);
+        before = window->pos();
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "writeSettings"));
+    }
+    const auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QPoint after = window->pos();
+    QVERIFY2((after - before).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("moved to %1,%2, back at %3,%4")
+                            .arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
 }
 
 void MainWindowTest::quitRecordsTheDayAndARestartKeepsIt()
