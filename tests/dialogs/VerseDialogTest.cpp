@@ -4,7 +4,7 @@
 
 #include "Place.h"
 #include "support/SmallText.h"
-#include "VerseDialogView.h"
+#include "support/VerseDialogView.h"
 
 #include "scripture/Book.h"
 #include "ui/VerseDialog.h"

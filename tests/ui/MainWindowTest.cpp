@@ -1,7 +1,9 @@
 #include "daily/DailyChoice.h"
 #include "daily/ShownVerseLog.h"
 #include "platform/StartAtLogon.h"
+#include "support/VerseDialogView.h"
 #include "ui/MainWindow.h"
+#include "ui/VerseDialog.h"
 
 #include <QtTest>
 
@@ -36,6 +38,8 @@ private slots:
     void settingsRoundTrip();
     void shownWindowComesBackWhereItWasMoved();
     void quitRecordsTheDayAndARestartKeepsIt();
+    void readingDialogOpensAtTheDaysVerse_data();
+    void readingDialogOpensAtTheDaysVerse();
     void runOnStartupFollowsClicksOnly();
 
 private:
@@ -278,6 +282,49 @@ void MainWindowTest::quitRecordsTheDayAndARestartKeepsIt()
     const QStringList fields = entries.at(0).split(QLatin1Char(','));
     QCOMPARE(fields.size(), 4);
     QCOMPARE(fields.at(3), today);
+}
+
+void MainWindowTest::readingDialogOpensAtTheDaysVerse_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("a click on the balloon") << "balloon";
+    QTest::newRow("'Today verse...' in the tray menu") << "menu";
+}
+
+void MainWindowTest::readingDialogOpensAtTheDaysVerse()
+{
+    QFETCH(QString, way);
+    // Today's entry names the day's verse by positions: Psalm 119:105. Chapter and verse told
+    // apart: the 105th Psalm has no 119th verse.
+    QFile log(QStringLiteral("data.dat"));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write(QStringLiteral("18,118,104,%1;").arg(dateString(QDate::currentDate())).toLatin1());
+    log.close();
+
+    const auto window = makeWindow();
+    const auto readingDialogs = [] {
+        QList<VerseDialog *> dialogs;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<VerseDialog *>(widget))
+                dialogs << dialog;
+        }
+        return dialogs;
+    };
+    QVERIFY(readingDialogs().isEmpty());
+    if (way == QLatin1String("balloon"))
+        emit window->findChild<QSystemTrayIcon *>()->messageClicked();
+    else
+        window->findChild<QAction *>(QStringLiteral("actionToday_verse"))->trigger();
+    QTRY_COMPARE(readingDialogs().size(), 1);
+    const std::unique_ptr<VerseDialog> dialog(readingDialogs().first());
+
+    const VerseDialogView view(dialog.get());
+    QVERIFY(view.isComplete());
+    QCOMPARE(view.bookBox->currentText(), QStringLiteral("Psalm"));
+    QCOMPARE(view.chapterBox->currentText(), QStringLiteral("119"));
+    QCOMPARE(view.verseBox->currentText(), QStringLiteral("105"));
+    QCOMPARE(view.verseText->text(),
+             QStringLiteral("Thy word is a lamp unto my feet, And light unto my path."));
 }
 
 void MainWindowTest::runOnStartupFollowsClicksOnly()
