@@ -3,8 +3,6 @@
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 
-#include <QDate>
-#include <QLocale>
 #include <QSet>
 #include <QStringRef>
 
@@ -67,13 +65,6 @@ int drawIndex(int size, const RandomSource &random)
 }
 
 } // namespace
-
-QString dateString(const QDate &date)
-{
-    // QDate::toString formats with the system locale, which may write other digits than ASCII
-    // ones; stored logs hold ASCII digits.
-    return QLocale::c().toString(date, QStringLiteral("yy.MM.dd"));
-}
 
 int drawFromCLibrary()
 {

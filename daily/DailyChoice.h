@@ -9,11 +9,6 @@
 #include <optional>
 
 class Book;
-class QDate;
-
-// The date as the log writes it and compares it: "yy.MM.dd" in ASCII digits whatever the locale,
-// e.g. "24.03.07" for 7 March 2024.
-QString dateString(const QDate &date);
 
 // One non-negative draw per call. The program draws from the C library's generator, which start-up
 // seeds; tests hand in their own sequence.

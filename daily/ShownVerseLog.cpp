@@ -1,5 +1,7 @@
 #include "daily/ShownVerseLog.h"
 
+#include <QDate>
+#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -44,6 +46,13 @@ bool writeInPlace(const QString &path, const QByteArray &bytes)
 }
 
 } // namespace
+
+QString dateString(const QDate &date)
+{
+    // QDate::toString formats with the system locale, which may write other digits than ASCII
+    // ones; stored logs hold ASCII digits.
+    return QLocale::c().toString(date, QStringLiteral("yy.MM.dd"));
+}
 
 QString recordEntry(const QString &oldText, const VersePosition &p, const QString &today)
 {

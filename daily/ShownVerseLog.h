@@ -4,8 +4,14 @@
 
 #include <QString>
 
+class QDate;
+
 // The shown-verse log, resolved against the working directory each time it is opened.
 inline const QString kLogFileName = QStringLiteral("data.dat");
+
+// The date as the log writes it and compares it: "yy.MM.dd" in ASCII digits whatever the locale,
+// e.g. "24.03.07" for 7 March 2024.
+QString dateString(const QDate &date);
 
 // The log after one more orderly quit: the entry "book,chapter,verse,date;" goes in front, and of
 // the items between ";" only the first 30 are kept, the empty one after a final ";" included.

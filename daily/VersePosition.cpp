@@ -2,13 +2,21 @@
 
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
+#include "scripture/Verse.h"
 
 bool containsPosition(const QList<Book *> &books, const VersePosition &p)
 {
-    if (p.book < 0 || p.book >= books.size())
-        return false;
-    const QList<Chapter *> &chapters = books.at(p.book)->chapters;
-    if (p.chapter < 0 || p.chapter >= chapters.size())
-        return false;
-    return p.verse >= 0 && p.verse < chapters.at(p.chapter)->verses.size();
+    return verseAt(books, p) != nullptr;
+}
+
+const Chapter *chapterAt(const QList<Book *> &books, int book, int chapter)
+{
+    const Book *b = books.value(book);
+    return b ? b->chapters.value(chapter) : nullptr;
+}
+
+const Verse *verseAt(const QList<Book *> &books, const VersePosition &p)
+{
+    const Chapter *c = chapterAt(books, p.book, p.chapter);
+    return c ? c->verses.value(p.verse) : nullptr;
 }

@@ -7,6 +7,13 @@
 #include <QIcon>
 #include <QLayout>
 
+namespace {
+
+// The side of the program's icon in the dialog.
+constexpr int kIconSide = 128;
+
+} // namespace
+
 AboutDialog::AboutDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::AboutDialog)
@@ -21,7 +28,7 @@ AboutDialog::AboutDialog(QWidget *parent)
                                + QCoreApplication::applicationVersion().toHtmlEscaped()
                                + QStringLiteral("</span>"));
     ui->icon_label->setPixmap(
-        QGuiApplication::windowIcon().pixmap(QSize(128, 128), QIcon::Normal, QIcon::Off));
+        QGuiApplication::windowIcon().pixmap(QSize(kIconSide, kIconSide), QIcon::Normal, QIcon::Off));
 
     connect(ui->close_button, SIGNAL(clicked()), this, SLOT(close()));
 

@@ -1,10 +1,19 @@
 #include "ui/BalloonText.h"
 
+namespace {
+
+// A verse of this many characters or more is shortened,
+constexpr int kShortenFromLength = 130;
+// at the first blank from this index on.
+constexpr int kCutSearchFrom = 128;
+
+} // namespace
+
 QString shortenForBalloon(const QString &text)
 {
-    if (text.size() < 130)
+    if (text.size() < kShortenFromLength)
         return text;
-    return text.left(text.indexOf(QLatin1Char(' '), 128)) + QStringLiteral("...");
+    return text.left(text.indexOf(QLatin1Char(' '), kCutSearchFrom)) + QStringLiteral("...");
 }
 
 int balloonMilliseconds(double seconds)

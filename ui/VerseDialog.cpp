@@ -1,5 +1,6 @@
 #include "ui/VerseDialog.h"
 
+#include "daily/VersePosition.h"
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/Verse.h"
@@ -15,25 +16,12 @@
 
 namespace {
 
-// Lookups by position that give null outside the text instead of indexing past a list.
-const Chapter *chapterAt(const QList<Book *> &books, int book, int chapter)
+// "John 3:16" for the verse at this position; empty outside the text.
+QString referenceAt(const QList<Book *> &books, const VersePosition &p)
 {
-    const Book *b = books.value(book);
-    return b ? b->chapters.value(chapter) : nullptr;
-}
-
-const Verse *verseAt(const QList<Book *> &books, int book, int chapter, int verse)
-{
-    const Chapter *c = chapterAt(books, book, chapter);
-    return c ? c->verses.value(verse) : nullptr;
-}
-
-// "John 3:16" for the verse at these positions; empty outside the text.
-QString referenceAt(const QList<Book *> &books, int book, int chapter, int verse)
-{
-    const Verse *v = verseAt(books, book, chapter, verse);
-    return v ? verseReference(books.at(book)->name, books.at(book)->chapters.at(chapter)->number,
-                              v->number)
+    const Verse *v = verseAt(books, p);
+    return v ? verseReference(books.at(p.book)->name,
+                              books.at(p.book)->chapters.at(p.chapter)->number, v->number)
              : QString();
 }
 
@@ -42,7 +30,7 @@ QString referenceAt(const QList<Book *> &books, int book, int chapter, int verse
 VerseDialog::VerseDialog(QList<Book *> *bookList, int book, int chapter, int verse)
     : QDialog(nullptr)
     , ui(new Ui::VerseDialog)
-    , books(bookList && verseAt(*bookList, book, chapter, verse) ? bookList : nullptr)
+    , books(bookList && verseAt(*bookList, {book, chapter, verse}) ? bookList : nullptr)
     , startBook(book)
     , startChapter(chapter)
     , startVerse(verse)
@@ -144,9 +132,9 @@ void VerseDialog::showVerse(int p_Verse)
     if (!books || refilling)
         return;
 
-    const int book = ui->book_box->currentIndex();
-    const int chapter = ui->chapter_box->currentIndex();
-    const Verse *v = verseAt(*books, book, chapter, p_Verse);
+    const VersePosition position{ui->book_box->currentIndex(), ui->chapter_box->currentIndex(),
+                                 p_Verse};
+    const Verse *v = verseAt(*books, position);
     // The label would keep an old selection's range over the new text; clearing it only when
     // there is one spares laying out every verse stepped through.
     const bool hadSelection = ui->verse_text->hasSelectedText();
@@ -155,7 +143,7 @@ void VerseDialog::showVerse(int p_Verse)
         ui->verse_text->setSelection(0, 0);
     // The accessible name replaces the text as what a screen reader reads first, so the text
     // goes to the description.
-    ui->verse_text->setAccessibleName(referenceAt(*books, book, chapter, p_Verse));
+    ui->verse_text->setAccessibleName(referenceAt(*books, position));
     ui->verse_text->setAccessibleDescription(v ? v->text : QString());
 }
 
@@ -260,6 +248,6 @@ const Verse *VerseDialog::currentVerse() const
 {
     if (!books)
         return nullptr;
-    return verseAt(*books, ui->book_box->currentIndex(), ui->chapter_box->currentIndex(),
-                   ui->verse_box->currentIndex());
+    return verseAt(*books, {ui->book_box->currentIndex(), ui->chapter_box->currentIndex(),
+                            ui->verse_box->currentIndex()});
 }

@@ -2,7 +2,7 @@
 // SIGTERM, and at every call of the write that a preloaded hook can stop the program in. After
 // every kill, data.dat holds exactly the old log or exactly the new one.
 
-#include "LaunchedProgram.h"
+#include "support/LaunchedProgram.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "ScriptureFixture.h"
 
 #include "daily/DailyChoice.h"
+#include "daily/ShownVerseLog.h"
 #include "scripture/Book.h"
 
 #include <QDate>

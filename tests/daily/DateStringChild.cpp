@@ -1,7 +1,7 @@
 // Prints two lines for 7 March 2024: the log's date string, then the same pattern in the system
 // locale's own digits, so that a test run under LANG can tell which locale it really met.
 
-#include "daily/DailyChoice.h"
+#include "daily/ShownVerseLog.h"
 
 #include <QCoreApplication>
 #include <QDate>

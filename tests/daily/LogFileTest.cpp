@@ -4,6 +4,7 @@
 #include "daily/DailyChoice.h"
 #include "daily/ShownVerseLog.h"
 #include "scripture/Book.h"
+#include "support/ThrowawayUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,8 +131,6 @@ static constexpr QFileDevice::Permissions kEveryoneReads =
 static constexpr QFileDevice::Permissions kEveryoneWrites =
     kEveryoneReads | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
 
-constexpr uid_t kThrowawayUser = 61235; // no account: owns nothing, belongs to no group
-
 // writeLogFile's result in a child that runs without root's rights (as a throwaway user when the
 // test runs as root), with a file size limit that fails every write past it as a full disk
 // does (0: none). Nothing when the child could not get that far.
@@ -195,6 +194,9 @@ void LogFileTest::readsNothing()
 {
     QFETCH(QString, whatIsThere);
     const QByteArray path = QFile::encodeName(logPath());
+    // Root reads every file: as root, this takes another user's part.
+    const ActingAsThrowawayUser user(folder->path());
+    QVERIFY(user.ok());
     if (whatIsThere == "empty file") {
         putBytes(logPath(), QByteArray());
     } else if (whatIsThere == "folder") {
@@ -204,8 +206,6 @@ void LogFileTest::readsNothing()
     } else if (whatIsThere == "dangling link") {
         QVERIFY(QFile::link(QStringLiteral("gone.dat"), logPath()));
     } else if (whatIsThere == "unreadable file") {
-        if (runningAsRoot())
-            QSKIP("root reads every file");
         putBytes(logPath(), "1,2,3,24.03.07;");
         QVERIFY(QFile::setPermissions(logPath(), QFileDevice::WriteOwner));
     }
@@ -256,14 +256,15 @@ void LogFileTest::leavesPathAlone()
                            + QString(smallLog ? 100 : 1 << 20, QLatin1Char('x'));
     const QByteArray path = QFile::encodeName(logPath());
     AtScopeEnd restore;
+    // Root reads and writes everything: as root, this takes another user's part.
+    const ActingAsThrowawayUser user(folder->path());
+    QVERIFY(user.ok());
     if (whatIsThere == "folder") {
         QVERIFY(QDir().mkdir(logPath()));
         putBytes(logPath() + "/inside", "kept");
     } else if (whatIsThere == "pipe") {
         QCOMPARE(mkfifo(path.constData(), 0600), 0);
     } else if (whatIsThere == "unreadable file") {
-        if (runningAsRoot())
-            QSKIP("root reads every file");
         putBytes(logPath(), oldLog.toLatin1());
         QVERIFY(QFile::setPermissions(logPath(), QFileDevice::WriteOwner));
     } else if (fullDisk) {

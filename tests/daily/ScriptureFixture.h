@@ -1,7 +1,7 @@
 #pragma once
 
 #include "daily/DailyChoice.h"
-#include "support/ScriptureShape.h"
+#include "support/SmallText.h"
 
 #include <QList>
 

@@ -52,7 +52,6 @@ private slots:
     void showsNameAndVersion();
     void showsWindowIconAt128_data();
     void showsWindowIconAt128();
-    void showsProgramIcon();
     void showsLogoAndNoDate();
     void sizeFollowsContents_data();
     void sizeFollowsContents();
@@ -113,39 +112,31 @@ void AboutDialogTest::showsNameAndVersion()
 void AboutDialogTest::showsWindowIconAt128_data()
 {
     QTest::addColumn<QIcon>("windowIcon");
-    QTest::addColumn<QColor>("expectedColour");
+    QTest::addColumn<QImage>("expected");
 
     QIcon sizes;
     sizes.addPixmap(square(16, Qt::red));
     sizes.addPixmap(square(128, Qt::green));
     sizes.addPixmap(square(256, Qt::blue));
-    QTest::newRow("the 128 image of several") << sizes << QColor(Qt::green);
-    QTest::newRow("a larger image scaled down") << QIcon(square(256, Qt::blue)) << QColor(Qt::blue);
+    QTest::newRow("the 128 image of several") << sizes << square(128, Qt::green).toImage();
+    QTest::newRow("a larger image scaled down")
+        << QIcon(square(256, Qt::blue)) << square(128, Qt::blue).toImage();
+    // The icon start-up sets, with its own 128 image.
+    const QIcon programIcon(QStringLiteral("://images/main_icon.ico"));
+    QVERIFY(programIcon.availableSizes().contains(QSize(128, 128)));
+    QTest::newRow("the program's icon") << programIcon << programIcon.pixmap(128).toImage();
 }
 
 void AboutDialogTest::showsWindowIconAt128()
 {
     QFETCH(QIcon, windowIcon);
-    QFETCH(QColor, expectedColour);
+    QFETCH(QImage, expected);
     QApplication::setWindowIcon(windowIcon);
 
     AboutDialog dialog(nullptr);
     const QPixmap shown = label(&dialog, "icon_label")->pixmap(Qt::ReturnByValue);
     QCOMPARE(shown.size(), QSize(128, 128));
-    QCOMPARE(shown.toImage().pixelColor(64, 64), expectedColour);
-}
-
-void AboutDialogTest::showsProgramIcon()
-{
-    // The icon start-up sets, with its own 128 image.
-    const QIcon programIcon(QStringLiteral("://images/main_icon.ico"));
-    QVERIFY(programIcon.availableSizes().contains(QSize(128, 128)));
-    QApplication::setWindowIcon(programIcon);
-
-    AboutDialog dialog(nullptr);
-    const QPixmap shown = label(&dialog, "icon_label")->pixmap(Qt::ReturnByValue);
-    QCOMPARE(shown.size(), QSize(128, 128));
-    QCOMPARE(shown.toImage(), programIcon.pixmap(128).toImage());
+    QCOMPARE(shown.toImage(), expected);
 }
 
 void AboutDialogTest::showsLogoAndNoDate()

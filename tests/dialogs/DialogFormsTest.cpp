@@ -2,7 +2,7 @@
 // size policies, button looks, margins, the verse text's style, the icons, and the maker's link,
 // which both forms must give as the one address the program knows.
 
-#include "SmallText.h"
+#include "support/SmallText.h"
 
 #include "app/Identity.h"
 #include "scripture/Book.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VerseDialogView.h"
+#include "support/VerseDialogView.h"
 
 #include "daily/VersePosition.h"
 

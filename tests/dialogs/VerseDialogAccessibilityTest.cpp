@@ -2,9 +2,9 @@
 // their labels, and a verse text that says which verse it holds, after every step.
 
 #include "Place.h"
-#include "VerseDialogView.h"
+#include "support/VerseDialogView.h"
 
-#include "support/ScriptureShape.h"
+#include "support/SmallText.h"
 
 #include "scripture/Book.h"
 #include "ui/VerseDialog.h"

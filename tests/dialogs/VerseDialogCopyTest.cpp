@@ -3,8 +3,8 @@
 // mouse is copied alone.
 
 #include "Place.h"
-#include "SmallText.h"
-#include "VerseDialogView.h"
+#include "support/SmallText.h"
+#include "support/VerseDialogView.h"
 
 #include "scripture/Book.h"
 #include "scripture/ScriptureLoader.h"

@@ -3,8 +3,8 @@
 // reading order.
 
 #include "Place.h"
-#include "SmallText.h"
-#include "VerseDialogView.h"
+#include "support/SmallText.h"
+#include "support/VerseDialogView.h"
 
 #include "scripture/Book.h"
 #include "ui/VerseDialog.h"
@@ -17,7 +17,7 @@
 namespace {
 
 // A chapter whose only verse is numbered "2", a book of one chapter, and a last book of two.
-const QString kOutline =
+const QString kLayout =
     QStringLiteral("Alpha: 1=1,2,3; 2=2; 3=1,2 | Beta: 1=1,2 | Gamma: 1=1,2; 2=1,2,3");
 
 // The stops Tab makes, in order, starting after the book box.
@@ -87,7 +87,7 @@ private:
 void VerseDialogKeysTest::init()
 {
     qDeleteAll(owner.children());
-    books = buildSmallText(kOutline, &owner);
+    books = buildSmallText(kLayout, &owner);
 }
 
 void VerseDialogKeysTest::keyDoesWhatItsButtonDoes_data()

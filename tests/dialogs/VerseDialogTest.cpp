@@ -3,8 +3,8 @@
 // or start positions the dialog cannot read.
 
 #include "Place.h"
-#include "SmallText.h"
-#include "VerseDialogView.h"
+#include "support/SmallText.h"
+#include "support/VerseDialogView.h"
 
 #include "scripture/Book.h"
 #include "ui/VerseDialog.h"
@@ -25,8 +25,8 @@ const QString kThreeBooks =
 // A small text and the dialog open on it; the text outlives the dialog, as in the program.
 struct OpenDialog
 {
-    OpenDialog(const QString &outline, Place start)
-        : books(buildSmallText(outline, &owner))
+    OpenDialog(const QString &layout, Place start)
+        : books(buildSmallText(layout, &owner))
         , dialog(new VerseDialog(&books, start.book, start.chapter, start.verse))
         , view(dialog)
     {
@@ -39,10 +39,10 @@ struct OpenDialog
     VerseDialogView view;
 };
 
-QString textAt(const QString &outline, Place p)
+QString textAt(const QString &layout, Place p)
 {
     QObject owner;
-    const QList<Book *> books = buildSmallText(outline, &owner);
+    const QList<Book *> books = buildSmallText(layout, &owner);
     const QStringList chapters = chapterNumbers(books, p.book);
     const QStringList verses = verseNumbers(books, p.book, p.chapter);
     if (p.chapter < 0 || p.chapter >= chapters.size() || p.verse < 0 || p.verse >= verses.size())
@@ -113,7 +113,7 @@ void VerseDialogTest::declaresItsFivePrivateSlots()
 
 void VerseDialogTest::opensAtStart_data()
 {
-    QTest::addColumn<QString>("outline");
+    QTest::addColumn<QString>("layout");
     QTest::addColumn<Place>("start");
 
     QTest::newRow("first verse") << kThreeBooks << Place{0, 0, 0};
@@ -127,26 +127,26 @@ void VerseDialogTest::opensAtStart_data()
 
 void VerseDialogTest::opensAtStart()
 {
-    QFETCH(QString, outline);
+    QFETCH(QString, layout);
     QFETCH(Place, start);
 
-    const OpenDialog open(outline, start);
+    const OpenDialog open(layout, start);
     QVERIFY(open.view.isComplete());
-    verifyShows(open, start, textAt(outline, start));
+    verifyShows(open, start, textAt(layout, start));
 }
 
 void VerseDialogTest::steps_data()
 {
-    QTest::addColumn<QString>("outline");
+    QTest::addColumn<QString>("layout");
     QTest::addColumn<Place>("start");
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<Place>("expected");
 
     const QStringList next{QStringLiteral("next")};
     const QStringList prev{QStringLiteral("prev")};
-    auto row = [](const char *name, const QString &outline, Place start, const QStringList &actions,
+    auto row = [](const char *name, const QString &layout, Place start, const QStringList &actions,
                   Place expected) {
-        QTest::newRow(name) << outline << start << actions << expected;
+        QTest::newRow(name) << layout << start << actions << expected;
     };
 
     row("next within a chapter", kThreeBooks, {0, 0, 0}, next, {0, 0, 1});
@@ -205,15 +205,15 @@ void VerseDialogTest::steps_data()
 
 void VerseDialogTest::steps()
 {
-    QFETCH(QString, outline);
+    QFETCH(QString, layout);
     QFETCH(Place, start);
     QFETCH(QStringList, actions);
     QFETCH(Place, expected);
 
-    const OpenDialog open(outline, start);
+    const OpenDialog open(layout, start);
     for (const QString &action : actions)
         open.view.act(action);
-    verifyShows(open, expected, textAt(outline, expected));
+    verifyShows(open, expected, textAt(layout, expected));
 }
 
 void VerseDialogTest::choosing_data()
@@ -283,7 +283,7 @@ void VerseDialogTest::refillIgnoresIndexOfClear()
 void VerseDialogTest::unreadableStartShowsNothing_data()
 {
     QTest::addColumn<bool>("noList");
-    QTest::addColumn<QString>("outline");
+    QTest::addColumn<QString>("layout");
     QTest::addColumn<Place>("start");
 
     QTest::newRow("no list") << true << QString() << Place{0, 0, 0};
@@ -302,11 +302,11 @@ void VerseDialogTest::unreadableStartShowsNothing_data()
 void VerseDialogTest::unreadableStartShowsNothing()
 {
     QFETCH(bool, noList);
-    QFETCH(QString, outline);
+    QFETCH(QString, layout);
     QFETCH(Place, start);
 
     QObject owner;
-    QList<Book *> books = buildSmallText(outline, &owner);
+    QList<Book *> books = buildSmallText(layout, &owner);
     QPointer<VerseDialog> dialog =
         new VerseDialog(noList ? nullptr : &books, start.book, start.chapter, start.verse);
     const VerseDialogView view(dialog);

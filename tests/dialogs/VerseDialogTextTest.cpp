@@ -2,8 +2,8 @@
 // whole walk through every verse in both directions.
 
 #include "Place.h"
-#include "SmallText.h"
-#include "VerseDialogView.h"
+#include "support/SmallText.h"
+#include "support/VerseDialogView.h"
 
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
@@ -24,8 +24,8 @@ private slots:
     void initTestCase();
     void opensAt_data();
     void opensAt();
-    void prevFromFirstVerseWrapsToLast();
-    void nextFromLastVerseWrapsToFirst();
+    void wrapsRound_data();
+    void wrapsRound();
     void choosing_data();
     void choosing();
     void wholeWalk_data();
@@ -96,28 +96,37 @@ void VerseDialogTextTest::opensAt()
     verifyShows(view, start);
 }
 
-void VerseDialogTextTest::prevFromFirstVerseWrapsToLast()
+void VerseDialogTextTest::wrapsRound_data()
 {
-    const auto dialog = open({0, 0, 0});
-    const VerseDialogView view(dialog.get());
-    view.act(QStringLiteral("prev"));
+    QTest::addColumn<Place>("start");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<Place>("expected");
+    QTest::addColumn<QString>("reference"); // as the boxes show it
 
-    QCOMPARE(view.bookBox->currentIndex(), view.bookBox->count() - 1);
-    QCOMPARE(view.chapterBox->currentIndex(), view.chapterBox->count() - 1);
-    QCOMPARE(view.verseBox->currentIndex(), view.verseBox->count() - 1);
-    QCOMPARE(view.chapterBox->currentText(), QStringLiteral("22"));
-    QCOMPARE(view.verseBox->currentText(), QStringLiteral("21"));
-    verifyShows(view, everyVerse.last());
+    QTest::newRow("prev from the first verse to the last")
+        << Place{0, 0, 0} << "prev" << everyVerse.last() << "Revelation 22:21";
+    QTest::newRow("next from the last verse to the first")
+        << everyVerse.last() << "next" << Place{0, 0, 0} << "Genesis 1:1";
 }
 
-void VerseDialogTextTest::nextFromLastVerseWrapsToFirst()
+void VerseDialogTextTest::wrapsRound()
 {
-    const auto dialog = open(everyVerse.last());
-    const VerseDialogView view(dialog.get());
-    view.act(QStringLiteral("next"));
+    QFETCH(Place, start);
+    QFETCH(QString, action);
+    QFETCH(Place, expected);
+    QFETCH(QString, reference);
 
-    verifyShows(view, {0, 0, 0});
-    QCOMPARE(view.bookBox->currentText(), QStringLiteral("Genesis"));
+    const auto dialog = open(start);
+    const VerseDialogView view(dialog.get());
+    view.act(action);
+
+    // The boxes list the expected book's chapters and chapter's verses, so the last place is the
+    // last entry of each box.
+    verifyShows(view, expected);
+    QCOMPARE(QStringLiteral("%1 %2:%3")
+                 .arg(view.bookBox->currentText(), view.chapterBox->currentText(),
+                      view.verseBox->currentText()),
+             reference);
 }
 
 void VerseDialogTextTest::choosing_data()

@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # A click on "Run on startup" writes the XDG autostart entry at once; a second click removes it.
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
-session_start
-settings_seed 'mainwindow\displyTime=1'
-app_start_ready
-wait_balloon_gone "$BALLOON"
+session_open 1 up
 
 click "$(tray_icon)" 1
 wait_until "$E2E_PATIENCE" settings_shown || fail "the settings window did not appear"

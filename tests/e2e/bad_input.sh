@@ -4,6 +4,7 @@
 #
 #     bad_input.sh CASE
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
 session_start
 case=${1:?which case}
@@ -118,12 +119,12 @@ unwritable-workdir | unwritable-workdir-readonly-data)
     fi
     [[ $case == *-readonly-data ]] && chmod 0444 "$DATA_FILE"
     chmod 0555 "$WORK"
-    # The folder's listing, with data.dat's size and time left out where it may be rewritten.
+    # The folder itself and each entry in it: mode, links, owner, size and time to the nanosecond;
+    # data.dat's size and time are left out where it may be rewritten in place.
     listing() {
-        # shellcheck disable=SC2010 # the long listing itself, modes and times, is what is compared
-        ls -la --time-style=full-iso "$WORK" | grep -v -e ' \.\.$' -e '^total ' |
+        find "$WORK" -maxdepth 1 -printf '%M %n %u %g %s %T+ %p\n' | sort |
             if [[ $case == unwritable-workdir ]]; then
-                awk '$NF == "data.dat" { $5 = $6 = $7 = $8 = "" } { print }'
+                awk '$NF ~ /\/data\.dat$/ { $5 = $6 = "" } { print }'
             else
                 cat
             fi

@@ -6,9 +6,9 @@
 # The dialogs' contents cannot be read from outside, so the test compares their pixels: the two
 # reading dialogs of one day look the same, and the next day's looks different.
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
-session_start
-settings_seed 'mainwindow\displyTime=60'
+session_open 60
 
 readers() { windows_titled dialog Quillmere; }
 abouts() { windows_titled dialog About...; }

@@ -3,6 +3,7 @@
 # the day's entry in data.dat. A restart on the same day shows and records the same verse; on the
 # next day the verse is another one.
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
 session_start
 settings_seed 'mainwindow\displyTime=1'
@@ -45,3 +46,11 @@ expect_todays_entry
 [[ $(first_entry | cut -d, -f1-3) != $(cut -d, -f1-3 <<<"$first") ]] ||
     fail "the next day chose yesterday's verse again ($(first_entry))"
 grep -q "$first;" "$DATA_FILE" || fail "yesterday's entry was lost: $(head -c 300 "$DATA_FILE")"
+
+note "fourth run, the evening of that day in Honolulu, where UTC is a day ahead"
+third=$(first_entry)
+E2E_DATE='2024-03-16 20:00:00' # local time: 06:00 UTC on the 17th
+app_start_ready env TZ=Pacific/Honolulu
+quit_from_menu
+[[ $(first_entry) == "$third" ]] ||
+    fail "the local day recorded '$(first_entry)' after '$third': the day was not the local one"

@@ -1,3 +1,5 @@
+# shellcheck shell=bash disable=SC2034,SC2120
+# (A library: the scripts that source it read its variables and pass its optional arguments.)
 # The end-to-end harness: a private X session (Xvfb, openbox, the XEmbed tray host trayer), a
 # private home, and helpers that start, drive and watch the program. Test scripts source it after
 # `set -euo pipefail`; everything it starts is stopped by pid when the script exits.
@@ -9,7 +11,9 @@
 
 E2E_POLL=0.05      # seconds between two looks at the X server or a file
 E2E_PATIENCE=30    # seconds any one expected thing may take on a loaded machine
-FAKETIME_LIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1
+# Wherever this machine's architecture keeps it.
+FAKETIME_LIB=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketimeMT\.so\.1$') ||
+    FAKETIME_LIB=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)/faketime/libfaketimeMT.so.1
 
 session_pids=()    # helpers of the session, stopped last
 app_pids=()        # every copy of the program started, stopped first
@@ -126,7 +130,8 @@ session_start() {
         3>"$displayfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     session_pids+=($!)
     wait_until "$E2E_PATIENCE" grep -q '[0-9]' "$displayfile" || fail "Xvfb did not start"
-    export DISPLAY=:$(tr -dc 0-9 <"$displayfile")
+    DISPLAY=:$(tr -dc 0-9 <"$displayfile")
+    export DISPLAY
     wait_until "$E2E_PATIENCE" x_server_answers || fail "Xvfb does not answer on $DISPLAY"
     [[ -z ${E2E_DPI:-} ]] || echo "Xft.dpi: $E2E_DPI" | xrdb -merge -nocpp
 
@@ -352,6 +357,17 @@ app_start_ready() {
     wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the tray icon was not docked"
     BALLOON=$(wait_balloon "$mark")
     BALLOON_ID=$(balloon_id "$BALLOON")
+}
+
+# session_open SECONDS [up]: the session, with the balloon's display time seeded to SECONDS; with
+# "up", the program is also started and its first balloon has gone.
+session_open() {
+    session_start
+    settings_seed "mainwindow\\displyTime=$1"
+    if [[ ${2:-} == up ]]; then
+        app_start_ready
+        wait_balloon_gone "$BALLOON"
+    fi
 }
 
 # keeps_running SECONDS: the program is still there after SECONDS.

@@ -2,6 +2,7 @@
 # SIGTERM, SIGINT and SIGHUP end the program the orderly way "Quit" does: exit code 0, with the
 # day's entry and the settings written.
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
 session_start
 

@@ -2,6 +2,7 @@
 # While one copy runs, a second one ends at once with exit code 4, showing and writing nothing, and
 # the first keeps running. A lock that cannot be used at all ends the program with exit code 5.
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
 session_start
 

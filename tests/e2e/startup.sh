@@ -2,6 +2,7 @@
 # At start: the tray icon is docked, the balloon of the day shows, and no window is shown. On a
 # first start, with no settings, the balloon stays for the form's 10 s, not half a second.
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
 session_start
 

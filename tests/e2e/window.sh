@@ -3,11 +3,10 @@
 # "Settings..." in its menu, shows the window, fixed in size, and takes the icon away; the close
 # box hides it with the notice balloon, "Close" without one. A middle click shows the balloon again.
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
-session_start
-settings_seed 'mainwindow\displyTime=1'
-app_start_ready
-wait_balloon_gone "$BALLOON"
+# The day's balloon stays 8 s, so a notice that lasted as long would show.
+session_open 8 up
 
 # expect_shown: the settings window is up, alone, fixed in size, and the icon is gone.
 expect_shown() {
@@ -54,6 +53,9 @@ expect_in_tray
 notice=$(wait_balloon "$mark")
 app_running || fail "closing the window ended the program"
 wait_balloon_gone "$notice"
+notice_for=$(balloon_lifetime "$notice")
+awk -v t="$notice_for" 'BEGIN { exit !(t >= 0.5 && t < 4) }' ||
+    fail "the notice stayed ${notice_for} s, not about one second"
 
 note "a double click shows the window; 'Close' hides it without a balloon"
 click "$(tray_icon)" 1 2

@@ -2,7 +2,7 @@
 #include "ScratchFolder.h"
 
 #include "support/LogReference.h"
-#include "support/ScriptureShape.h"
+#include "support/SmallText.h"
 
 #include "daily/DailyChoice.h"
 #include "daily/ShownVerseLog.h"

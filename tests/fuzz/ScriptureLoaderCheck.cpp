@@ -1,41 +1,15 @@
 #include "FuzzChecks.h"
 
-#include "DocumentScanner.h"
 #include "ScratchFolder.h"
-#include "ScriptureOutline.h"
+
+#include "support/DocumentScanner.h"
+#include "support/ModelTree.h"
+#include "support/ScriptureOutline.h"
 
 #include "scripture/Book.h"
-#include "scripture/Chapter.h"
 #include "scripture/ScriptureLoader.h"
-#include "scripture/Verse.h"
 
 #include <QObject>
-
-namespace {
-
-// Each object a child of the one above it, and nothing else among the children.
-QString checkOwnership(const QObject &owner, const QList<Book *> &books)
-{
-    if (owner.children().size() != books.size())
-        return QStringLiteral("the owner has %1 children for %2 books")
-            .arg(owner.children().size())
-            .arg(books.size());
-    for (const Book *book : books) {
-        if (book->parent() != &owner || book->children().size() != book->chapters.size())
-            return QStringLiteral("book \"%1\" is not owned as loaded").arg(book->name);
-        for (const Chapter *chapter : book->chapters) {
-            if (chapter->parent() != book || chapter->children().size() != chapter->verses.size())
-                return QStringLiteral("a chapter of \"%1\" is not owned as loaded").arg(book->name);
-            for (const Verse *verse : chapter->verses) {
-                if (verse->parent() != chapter)
-                    return QStringLiteral("a verse of \"%1\" is not owned as loaded").arg(book->name);
-            }
-        }
-    }
-    return QString();
-}
-
-} // namespace
 
 QString checkScriptureLoader(const QByteArray &document)
 {
@@ -46,13 +20,12 @@ QString checkScriptureLoader(const QByteArray &document)
     QObject owner;
     QList<Book *> books;
     loadScripture(path, &owner, books);
-    const QString ownership = checkOwnership(owner, books);
+    const QString ownership = treeMismatch(&owner, books);
     if (!ownership.isEmpty())
         return ownership;
 
     const DocumentScan scan =
-        scanDocument(QString::fromUtf8(document.constData(), document.size()),
-                     {QStringLiteral("BOOK"), QStringLiteral("CHAPTER"), QStringLiteral("VERSE")});
+        scanDocument(QString::fromUtf8(document.constData(), document.size()), kModelTags);
     const QString difference = compareOutlines(outlineOfModel(books), outlineOfTags(scan.startTags),
                                                scan.end == ScanEnd::GaveUp);
     if (difference.isEmpty())

@@ -5,6 +5,7 @@
 
 #include "app/Identity.h"
 #include "daily/DailyChoice.h"
+#include "daily/ShownVerseLog.h"
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/Verse.h"

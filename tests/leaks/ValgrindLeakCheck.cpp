@@ -8,7 +8,7 @@
 // With --terminate-when-up the program (the real executable) gets an old log and a SIGTERM once
 // it has read that log, which it does last in its start-up; otherwise the command ends by itself.
 
-#include "../crash/LaunchedProgram.h"
+#include "support/LaunchedProgram.h"
 #include "ValgrindReport.h"
 
 #include <QCoreApplication>
@@ -23,10 +23,10 @@
 
 namespace {
 
-// Valgrind runs the program some 50 times slower; its start alone can take minutes on a loaded
-// machine.
-constexpr int kStartTimeoutMs = 15 * 60 * 1000;
-constexpr int kEndTimeoutMs = 15 * 60 * 1000;
+// Valgrind runs the program some 50 times slower: start and end each take some ten seconds here,
+// so three minutes leave room for a loaded machine without letting a hang cost much longer.
+constexpr int kStartTimeoutMs = 3 * 60 * 1000;
+constexpr int kEndTimeoutMs = 3 * 60 * 1000;
 
 QTextStream &out()
 {

@@ -1,82 +1,78 @@
 #pragma once
 
-// Runs the probe executable (PlatformProbe.cpp) for the tests that need real processes.
+// Runs the probe executable (PlatformProbe.cpp) for the tests that need real processes, through
+// the suite's one launcher.
 
-#include <QByteArray>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QString>
+#include "support/LaunchedProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
 
-class ProbeProcess : public QProcess
+#include <csignal>
+
+class ProbeProcess
 {
 public:
     explicit ProbeProcess(const QStringList &arguments = {},
                           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
                           const QStringList &wrapper = {})
     {
-        setProcessEnvironment(environment);
-        setReadChannel(QProcess::StandardOutput);
-        QStringList command = wrapper;
-        command << QStringLiteral(QUILLMERE_PROBE) << arguments;
-        setProgram(command.takeFirst());
-        setArguments(command);
-        start();
+        const QStringList command = wrapper + QStringList{QStringLiteral(QUILLMERE_PROBE)} + arguments;
+        m_program.start(command, environment.toStringList(), QDir::currentPath(), QString(),
+                        m_folder.filePath(QStringLiteral("output")));
     }
 
-    ~ProbeProcess() override
+    // A probe still running is asked to quit; the launcher kills one that does not.
+    ~ProbeProcess()
     {
-        if (state() != QProcess::NotRunning) {
-            closeWriteChannel();
-            if (!waitForFinished(10000)) {
-                kill();
-                waitForFinished(10000);
-            }
+        if (m_program.running()) {
+            m_program.closeInput();
+            m_program.waitForEnd(10000);
         }
     }
 
     // Waits until the probe says that it runs (true) or has ended (false).
-    bool waitUntilRunning()
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 30000) {
-            m_output += readAllStandardOutput();
-            if (m_output.contains("ready\n"))
-                return true;
-            if (state() == QProcess::NotRunning)
-                return false;
-            waitForReadyRead(100);
-        }
-        return false;
-    }
+    bool waitUntilRunning() { return m_program.waitForOutput("ready\n", 30000); }
 
     bool endsWith(int expectedCode)
     {
-        const bool ended = (state() == QProcess::NotRunning || waitForFinished(30000))
-                           && exitStatus() == QProcess::NormalExit;
-        if (ended && exitCode() == expectedCode)
+        const bool ended = m_program.waitForEnd(30000);
+        if (ended && m_program.exitedWith(expectedCode))
             return true;
-        qWarning("the probe ended %s with %d, not %d; it said: %s", ended ? "normally" : "abnormally",
-                 exitCode(), expectedCode, errorOutput().constData());
+        qWarning("the probe %s, not with %d; it said: %s",
+                 qPrintable(ended ? m_program.describeEnd() : QStringLiteral("did not end")),
+                 expectedCode, output().constData());
         return false;
     }
 
-    // What the probe wrote to its standard error so far.
-    QByteArray errorOutput()
+    // What the probe printed so far, on its standard output and error.
+    QByteArray output() const
     {
-        m_errors += readAllStandardError();
-        return m_errors;
+        QFile file(m_folder.filePath(QStringLiteral("output")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     // Asks a running probe to quit the way the program's "Quit" does.
     bool quits()
     {
-        closeWriteChannel();
+        m_program.closeInput();
         return endsWith(0);
     }
 
+    // Kills the probe and waits for it: true when SIGKILL ended it.
+    bool killed()
+    {
+        m_program.sendSignal(SIGKILL);
+        return m_program.waitForEnd(30000) && m_program.killedBy(SIGKILL);
+    }
+
+    bool running() { return !m_program.hasEnded() && m_program.running(); }
+    pid_t pid() const { return m_program.pid(); }
+
 private:
-    QByteArray m_output;
-    QByteArray m_errors;
+    QTemporaryDir m_folder;
+    LaunchedProgram m_program;
 };

@@ -35,7 +35,7 @@ void QuitOnSignalTest::signalQuitsInOrder()
 
     ProbeProcess probe({marker});
     QVERIFY(probe.waitUntilRunning());
-    QCOMPARE(::kill(pid_t(probe.processId()), signalNumber), 0);
+    QCOMPARE(::kill(probe.pid(), signalNumber), 0);
     QVERIFY(probe.endsWith(0));
     QFile written(marker);
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -49,9 +49,7 @@ void QuitOnSignalTest::killLeavesNoMarker()
 
     ProbeProcess probe({marker});
     QVERIFY(probe.waitUntilRunning());
-    probe.kill();
-    QVERIFY(probe.waitForFinished(30000));
-    QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+    QVERIFY(probe.killed());
     QVERIFY(!QFile::exists(marker));
 }
 

@@ -4,6 +4,7 @@
 #include "ProbeProcess.h"
 
 #include "platform/SingleInstance.h"
+#include "support/ThrowawayUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr uid_t kOtherUser = 65534; // "nobody": a user that holds nothing of its own
+constexpr uid_t kOtherUser = kThrowawayUser;
 // Throwaway users without an account: this user, and another one on the same machine.
 constexpr uid_t kThisUser = 61236;
 constexpr uid_t kAnotherUser = 61237;
@@ -115,8 +116,8 @@ class SingleInstanceTest : public QObject
 
 private slots:
     void secondCopyExitsWhileFirstRuns();
-    void newCopyRunsAfterFirstQuits();
-    void newCopyRunsAfterFirstIsKilled();
+    void newCopyRunsAfterFirstEnds_data();
+    void newCopyRunsAfterFirstEnds();
     void exactlyOneOfTenRuns_data();
     void exactlyOneOfTenRuns();
     void withoutRuntimeFolderUsesCacheFolder_data();
@@ -137,34 +138,28 @@ void SingleInstanceTest::secondCopyExitsWhileFirstRuns()
     QVERIFY(!second.waitUntilRunning());
     QVERIFY(second.endsWith(kExitAnotherCopyRuns));
 
-    QCOMPARE(first.state(), QProcess::Running);
+    QVERIFY(first.running());
     QVERIFY(first.quits());
 }
 
-void SingleInstanceTest::newCopyRunsAfterFirstQuits()
+void SingleInstanceTest::newCopyRunsAfterFirstEnds_data()
 {
-    {
-        ProbeProcess first;
-        QVERIFY(first.waitUntilRunning());
-        QVERIFY(first.quits());
-    }
-    QVERIFY(!QFile::exists(runtimeLock()));
-    ProbeProcess again;
-    QVERIFY(again.waitUntilRunning());
-    QVERIFY(again.quits());
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("first copy quit") << false;
+    QTest::newRow("first copy killed") << true;
 }
 
-void SingleInstanceTest::newCopyRunsAfterFirstIsKilled()
+void SingleInstanceTest::newCopyRunsAfterFirstEnds()
 {
+    QFETCH(bool, killed);
     {
         ProbeProcess first;
         QVERIFY(first.waitUntilRunning());
-        first.kill();
-        QVERIFY(first.waitForFinished(30000));
-        QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+        QVERIFY(killed ? first.killed() : first.quits());
     }
-    // The killed copy could not clean up: its lock is still there, naming a dead process.
-    QVERIFY(QFile::exists(runtimeLock()));
+    // A copy that quits removes its lock; a killed one could not, so its lock is still there,
+    // naming a dead process.
+    QCOMPARE(QFile::exists(runtimeLock()), killed);
     ProbeProcess again;
     QVERIFY(again.waitUntilRunning());
     ProbeProcess third;
@@ -195,8 +190,7 @@ void SingleInstanceTest::exactlyOneOfTenRuns()
     if (staleLock) {
         ProbeProcess killed;
         QVERIFY(killed.waitUntilRunning());
-        killed.kill();
-        QVERIFY(killed.waitForFinished(30000));
+        QVERIFY(killed.killed());
         QVERIFY(QFile::exists(runtimeLock()));
     }
 
@@ -214,7 +208,7 @@ void SingleInstanceTest::exactlyOneOfTenRuns()
         }
     }
     QVERIFY2(running, "no copy runs");
-    QCOMPARE(running->state(), QProcess::Running);
+    QVERIFY(running->running());
     QVERIFY(running->quits());
 }
 
@@ -302,17 +296,29 @@ void SingleInstanceTest::otherUserRunsOwnCopy()
     if (const QString why = cannotRunAsOtherUsers(); !why.isEmpty())
         QSKIP(qPrintable(why));
 
+    // The first user's runtime folder laid out as /run/user/<uid> is: the parent open to all, the
+    // folder the first user's alone. The other user can see it but not write in it.
+    QTemporaryDir run(QStringLiteral("/tmp/quillmere-run-XXXXXX"));
+    QVERIFY(run.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(run.path()).constData(), 0755), 0);
+    const QString runtime = run.filePath(QString::number(getuid()));
+    QVERIFY(QDir().mkdir(runtime));
+    QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+
     ThrowawayHome other(kOtherUser);
     QVERIFY(other.ok);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     QProcessEnvironment otherEnvironment = other.environment;
     if (otherGetsFirstsRuntimeFolder)
-        otherEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), environment.value(QStringLiteral("XDG_RUNTIME_DIR")));
+        otherEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     if (!firstUsesRuntimeFolder)
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
 
     ProbeProcess first({}, environment);
     QVERIFY(first.waitUntilRunning());
+    if (firstUsesRuntimeFolder)
+        QVERIFY(QFile::exists(runtime + QStringLiteral("/Quillmere.lock")));
     ProbeProcess otherCopy({}, otherEnvironment, asUser(kOtherUser));
     QVERIFY(otherCopy.waitUntilRunning());
     QVERIFY(QFile::exists(cacheLock(other.home + QStringLiteral("/.cache"))));
@@ -323,7 +329,7 @@ void SingleInstanceTest::otherUserRunsOwnCopy()
     ProbeProcess secondFirst({}, environment);
     QVERIFY(secondFirst.endsWith(kExitAnotherCopyRuns));
 
-    QCOMPARE(first.state(), QProcess::Running);
+    QVERIFY(first.running());
     QVERIFY(otherCopy.quits());
     QVERIFY(first.quits());
 }
@@ -429,7 +435,7 @@ void SingleInstanceTest::unusableLockFolderIsReported()
     ProbeProcess probe({}, user.environment, asUser(kThisUser));
     QVERIFY(!probe.waitUntilRunning());
     QVERIFY(probe.endsWith(kExitClaimUnusable));
-    const QString said = QString::fromLocal8Bit(probe.errorOutput());
+    const QString said = QString::fromLocal8Bit(probe.output());
     QVERIFY2(said.startsWith(QStringLiteral("Quillmere cannot start: ")), qPrintable(said));
     QVERIFY2(said.contains(QString(reported).replace(QStringLiteral("<home>"), user.home)),
              qPrintable(said));

@@ -187,8 +187,10 @@ std::optional<QStringList> execStartArguments(const QByteArray &value)
     return arguments;
 }
 
-// Records how it was started: the number of arguments and its own path.
-const QByteArray kRecordingScript = "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$0\" > \"$QUILLMERE_MARKER\"\n";
+// Records how it was started: the number of arguments and its own path. The record is renamed into
+// place, so that the marker exists only once it is whole.
+const QByteArray kRecordingScript = "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$0\" > \"$QUILLMERE_MARKER.part\"\n"
+                                    "mv \"$QUILLMERE_MARKER.part\" \"$QUILLMERE_MARKER\"\n";
 
 bool waitForFile(const QString &path)
 {
@@ -199,7 +201,6 @@ bool waitForFile(const QString &path)
             return false;
         QTest::qWait(20);
     }
-    QTest::qWait(50); // the script's one write has surely landed
     return true;
 }
 

@@ -1,8 +1,9 @@
 // The real text cut short or with single bytes changed: the loader must neither crash nor hang,
 // and everything whose start tag came before the damage must load as in the whole text.
 
-#include "DocumentTags.h"
-#include "ModelOutline.h"
+#include "support/DocumentScanner.h"
+#include "support/ModelTree.h"
+#include "support/ScriptureOutline.h"
 
 #include "scripture/Book.h"
 #include "scripture/ScriptureLoader.h"
@@ -35,7 +36,7 @@ private:
 
     QTemporaryDir folder;
     QByteArray document;
-    DocumentTags tags;
+    QVector<int> tagEnds; // of the document's BOOK, CHAPTER and VERSE start tags
     QStringList whole;
 };
 
@@ -45,14 +46,17 @@ void DamagedScriptureTest::initTestCase()
     QFile file(QStringLiteral("://ASV.xml"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     document = file.readAll();
-    tags = scanTags(document);
+    const DocumentScan scan = scanDocument(QString::fromUtf8(document), kModelTags);
+    QCOMPARE(scan.end, ScanEnd::Complete);
+    for (const ScannedTag &tag : scan.startTags)
+        tagEnds << tag.end;
 
     QObject owner;
     QList<Book *> books;
     loadScripture(QStringLiteral("://ASV.xml"), &owner, books);
-    whole = records(books);
+    whole = records(outlineOfModel(books));
     QVERIFY(whole.size() > 1000);
-    QCOMPARE(whole, tags.records);
+    QCOMPARE(whole, records(outlineOfTags(scan.startTags)));
 }
 
 QStringList DamagedScriptureTest::loadDamaged(const QByteArray &damaged, QString *treeProblem)
@@ -67,12 +71,12 @@ QStringList DamagedScriptureTest::loadDamaged(const QByteArray &damaged, QString
     QList<Book *> books;
     loadScripture(path, &owner, books);
     *treeProblem = treeMismatch(&owner, books);
-    return records(books);
+    return records(outlineOfModel(books));
 }
 
 int DamagedScriptureTest::tagsBefore(int offset) const
 {
-    return int(std::lower_bound(tags.tagEnds.cbegin(), tags.tagEnds.cend(), offset) - tags.tagEnds.cbegin());
+    return int(std::lower_bound(tagEnds.cbegin(), tagEnds.cend(), offset) - tagEnds.cbegin());
 }
 
 void DamagedScriptureTest::truncated_data()
@@ -83,7 +87,7 @@ void DamagedScriptureTest::truncated_data()
     QList<int> lengths = {0, 1, 21, 22, size - 1};
     // Right at the end of some start tags, and one byte short of it.
     for (int tag : {0, 1, 2, 3, 500, 31000}) {
-        lengths << tags.tagEnds.at(tag) + 1 << tags.tagEnds.at(tag);
+        lengths << tagEnds.at(tag) + 1 << tagEnds.at(tag);
     }
     QRandomGenerator random(20240611);
     for (int i = 0; i < 36; ++i)

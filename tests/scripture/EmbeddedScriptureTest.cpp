@@ -1,8 +1,9 @@
 // The embedded text as the program loads it: its size and shape, its order, both ways of naming
 // the resource, and the object tree that owns it.
 
-#include "DocumentTags.h"
-#include "ModelOutline.h"
+#include "support/DocumentScanner.h"
+#include "support/ModelTree.h"
+#include "support/ScriptureOutline.h"
 
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
@@ -101,9 +102,11 @@ void EmbeddedScriptureTest::keepsDocumentOrderAndValues()
 {
     QFile file(textPath);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const DocumentTags tags = scanTags(file.readAll());
-    QCOMPARE(tags.records.size(), 66 + 1189 + 31102);
-    QCOMPARE(records(books), tags.records);
+    const DocumentScan scan = scanDocument(QString::fromUtf8(file.readAll()), kModelTags);
+    QCOMPARE(scan.end, ScanEnd::Complete);
+    const QStringList expected = records(outlineOfTags(scan.startTags));
+    QCOMPARE(expected.size(), 66 + 1189 + 31102);
+    QCOMPARE(records(outlineOfModel(books)), expected);
 }
 
 void EmbeddedScriptureTest::objectTreeMatchesTheLists()
@@ -117,7 +120,7 @@ void EmbeddedScriptureTest::bothResourcePathsLoadTheSame()
     QList<Book *> singleSlash;
     loadScripture(QStringLiteral(":/ASV.xml"), &singleSlashOwner, singleSlash);
     QCOMPARE(singleSlash.size(), 66);
-    QCOMPARE(records(singleSlash), records(books));
+    QCOMPARE(records(outlineOfModel(singleSlash)), records(outlineOfModel(books)));
 }
 
 void EmbeddedScriptureTest::destroyingTheParentDeletesEachObjectOnce()

@@ -1,7 +1,8 @@
 // The loader on small documents, well-formed and not: what it keeps, what it passes over, and
 // where it stops.
 
-#include "ModelOutline.h"
+#include "support/ModelTree.h"
+#include "support/ScriptureOutline.h"
 
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
@@ -169,7 +170,7 @@ void ScriptureLoaderTest::loadsDocument()
     QList<Book *> books;
     loadScripture(path, &owner, books);
 
-    QCOMPARE(outline(books), expected);
+    QCOMPARE(oneLine(outlineOfModel(books)), expected);
     QCOMPARE(treeMismatch(&owner, books), QString());
 }
 
@@ -200,7 +201,7 @@ void ScriptureLoaderTest::appendsToBooksAlreadyThere()
     loadScripture(path, &owner, books);
     loadScripture(path, &owner, books);
 
-    QCOMPARE(outline(books), QStringLiteral("Earlier{} Ruth{1(1=a)} Ruth{1(1=a)}"));
+    QCOMPARE(oneLine(outlineOfModel(books)), QStringLiteral("Earlier{} Ruth{1(1=a)} Ruth{1(1=a)}"));
     QCOMPARE(treeMismatch(&owner, books), QString());
 }
 
@@ -221,7 +222,7 @@ void ScriptureLoaderTest::keepsNumbersAsWritten()
     QList<Book *> books;
     loadScripture(path, &owner, books);
 
-    QCOMPARE(outline(books), QStringLiteral(
+    QCOMPARE(oneLine(outlineOfModel(books)), QStringLiteral(
         "Psalm{92(1=a;2=b)93(2=c;3=d)117(2=e)92(1=f;1=g;02=h;x=i)} Jude{1( 1 =j)}"));
 
     // The first verse of Psalm 93 sits at position 0 and shows its own number.

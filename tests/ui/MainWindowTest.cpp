@@ -1,6 +1,9 @@
 #include "daily/DailyChoice.h"
+#include "daily/ShownVerseLog.h"
 #include "platform/StartAtLogon.h"
+#include "support/VerseDialogView.h"
 #include "ui/MainWindow.h"
+#include "ui/VerseDialog.h"
 
 #include <QtTest>
 
@@ -33,7 +36,10 @@ private slots:
     void displayTimeFromSettings_data();
     void displayTimeFromSettings();
     void settingsRoundTrip();
+    void shownWindowComesBackWhereItWasMoved();
     void quitRecordsTheDayAndARestartKeepsIt();
+    void readingDialogOpensAtTheDaysVerse_data();
+    void readingDialogOpensAtTheDaysVerse();
     void runOnStartupFollowsClicksOnly();
 
 private:
@@ -238,6 +244,30 @@ void MainWindowTest::settingsRoundTrip()
     QCOMPARE(window->findChild<QDoubleSpinBox *>(QStringLiteral("display_time_box"))->value(), 42.5);
 }
 
+void MainWindowTest::shownWindowComesBackWhereItWasMoved()
+{
+    const QPoint place(321, 234);
+    QPoint before;
+    {
+        const auto window = makeWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QPoint first = window->pos();
+        window->move(place);
+        QTRY_COMPARE(window->pos(), place);
+        QVERIFY(first != place);
+        before = window->pos();
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "writeSettings"));
+    }
+    const auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QPoint after = window->pos();
+    QVERIFY2((after - before).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("moved to %1,%2, back at %3,%4")
+                            .arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+}
+
 void MainWindowTest::quitRecordsTheDayAndARestartKeepsIt()
 {
     const QString today = dateString(QDate::currentDate());
@@ -252,6 +282,49 @@ void MainWindowTest::quitRecordsTheDayAndARestartKeepsIt()
     const QStringList fields = entries.at(0).split(QLatin1Char(','));
     QCOMPARE(fields.size(), 4);
     QCOMPARE(fields.at(3), today);
+}
+
+void MainWindowTest::readingDialogOpensAtTheDaysVerse_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("a click on the balloon") << "balloon";
+    QTest::newRow("'Today verse...' in the tray menu") << "menu";
+}
+
+void MainWindowTest::readingDialogOpensAtTheDaysVerse()
+{
+    QFETCH(QString, way);
+    // Today's entry names the day's verse by positions: Psalm 119:105. Chapter and verse told
+    // apart: the 105th Psalm has no 119th verse.
+    QFile log(QStringLiteral("data.dat"));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write(QStringLiteral("18,118,104,%1;").arg(dateString(QDate::currentDate())).toLatin1());
+    log.close();
+
+    const auto window = makeWindow();
+    const auto readingDialogs = [] {
+        QList<VerseDialog *> dialogs;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<VerseDialog *>(widget))
+                dialogs << dialog;
+        }
+        return dialogs;
+    };
+    QVERIFY(readingDialogs().isEmpty());
+    if (way == QLatin1String("balloon"))
+        emit window->findChild<QSystemTrayIcon *>()->messageClicked();
+    else
+        window->findChild<QAction *>(QStringLiteral("actionToday_verse"))->trigger();
+    QTRY_COMPARE(readingDialogs().size(), 1);
+    const std::unique_ptr<VerseDialog> dialog(readingDialogs().first());
+
+    const VerseDialogView view(dialog.get());
+    QVERIFY(view.isComplete());
+    QCOMPARE(view.bookBox->currentText(), QStringLiteral("Psalm"));
+    QCOMPARE(view.chapterBox->currentText(), QStringLiteral("119"));
+    QCOMPARE(view.verseBox->currentText(), QStringLiteral("105"));
+    QCOMPARE(view.verseText->text(),
+             QStringLiteral("Thy word is a lamp unto my feet, And light unto my path."));
 }
 
 void MainWindowTest::runOnStartupFollowsClicksOnly()

@@ -9,6 +9,7 @@ source_dir=$1
 mode=$2
 shift 2
 here=$source_dir/tests/windows
+# shellcheck source=tests/windows/windows_session.sh
 source "$here/windows_session.sh"
 
 failures=0

@@ -11,6 +11,7 @@ version=$3
 here=$source_dir/tests/windows
 icon=$source_dir/resources/images/main_icon.ico
 manifest=$source_dir/app/quillmere.manifest
+# shellcheck source=tests/windows/windows_session.sh
 source "$here/windows_session.sh"
 
 failures=0

@@ -19,6 +19,7 @@ for program in "$QUILLMERE" "$XPROBE" "$bare" "$window_bench"; do
     [[ -x $program ]] || { echo "missing $program: build the project first" >&2; exit 2; }
 done
 
+# shellcheck source=tests/e2e/session.sh
 source "$root/tests/e2e/session.sh"
 session_start
 

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "DocumentScanner.h"
+#include "support/DocumentScanner.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class Book;
 
-// The loaded text as plain values, to compare a model with what a scan of the document expects.
+// The outline of a text: its books, chapters and verses as plain values, to compare a model with
+// what a scan of the document expects, or to describe a small text to build.
 struct OutlineVerse
 {
     QString number;
@@ -39,3 +41,11 @@ Outline outlineOfTags(const QVector<ScannedTag> &tags);
 // Empty when `loaded` equals `expected`; with `expectedIsPrefix`, when every list in `expected`
 // begins the same list in `loaded` (more may follow). Otherwise the first difference.
 QString compareOutlines(const Outline &loaded, const Outline &expected, bool expectedIsPrefix);
+
+// One line per object in document order, "B|name", "C|number" or "V|number|text": the order in
+// which their start tags stand in a well-formed document.
+QStringList records(const Outline &outline);
+
+// The outline written on one line, for tables of small documents:
+// book{number(number=text;number=text)number(...)} book{...}
+QString oneLine(const Outline &outline);

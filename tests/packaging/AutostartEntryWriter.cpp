@@ -1,7 +1,7 @@
 // Writes the autostart entry exactly as the program's "Run on startup" does, for the executable
 // path given, and copies what landed in the autostart folder to OUTPUT_DIR so that a script can
 // check it. Linked with the isolated home, so the real autostart folder is never touched.
-//   quillmere_write_autostart_entry EXECUTABLE_PATH OUTPUT_DIR
+//   autostart_entry_writer EXECUTABLE_PATH OUTPUT_DIR
 
 #include "platform/StartAtLogon.h"
 
@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: quillmere_write_autostart_entry EXECUTABLE_PATH OUTPUT_DIR\n");
+        std::fprintf(stderr, "usage: autostart_entry_writer EXECUTABLE_PATH OUTPUT_DIR\n");
         return 2;
     }
 

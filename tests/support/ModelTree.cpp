@@ -1,40 +1,10 @@
-#include "ModelOutline.h"
+#include "support/ModelTree.h"
 
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/Verse.h"
 
 #include <QObject>
-
-QString outline(const QList<Book *> &books)
-{
-    QStringList written;
-    for (const Book *book : books) {
-        QString text = book->name + QLatin1Char('{');
-        for (const Chapter *chapter : book->chapters) {
-            QStringList verses;
-            for (const Verse *verse : chapter->verses)
-                verses << verse->number + QLatin1Char('=') + verse->text;
-            text += chapter->number + QLatin1Char('(') + verses.join(QLatin1Char(';')) + QLatin1Char(')');
-        }
-        written << text + QLatin1Char('}');
-    }
-    return written.join(QLatin1Char(' '));
-}
-
-QStringList records(const QList<Book *> &books)
-{
-    QStringList lines;
-    for (const Book *book : books) {
-        lines << QLatin1String("B|") + book->name;
-        for (const Chapter *chapter : book->chapters) {
-            lines << QLatin1String("C|") + chapter->number;
-            for (const Verse *verse : chapter->verses)
-                lines << QLatin1String("V|") + verse->number + QLatin1Char('|') + verse->text;
-        }
-    }
-    return lines;
-}
 
 QString treeMismatch(const QObject *owner, const QList<Book *> &books)
 {

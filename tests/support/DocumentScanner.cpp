@@ -1,4 +1,4 @@
-#include "DocumentScanner.h"
+#include "support/DocumentScanner.h"
 
 #include <QStringRef>
 
@@ -274,6 +274,7 @@ private:
             tag.attributes.append({attribute, value});
         }
         name = tag.name;
+        tag.end = m_pos - 1;
         if (m_wanted.contains(tag.name))
             m_scan.startTags.append(tag);
         return true;

@@ -1,4 +1,4 @@
-#include "ScriptureOutline.h"
+#include "support/ScriptureOutline.h"
 
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
@@ -106,4 +106,34 @@ QString compareOutlines(const Outline &loaded, const Outline &expected, bool exp
         }
     }
     return QString();
+}
+
+QStringList records(const Outline &outline)
+{
+    QStringList lines;
+    for (const OutlineBook &book : outline) {
+        lines << QLatin1String("B|") + book.name;
+        for (const OutlineChapter &chapter : book.chapters) {
+            lines << QLatin1String("C|") + chapter.number;
+            for (const OutlineVerse &verse : chapter.verses)
+                lines << QLatin1String("V|") + verse.number + QLatin1Char('|') + verse.text;
+        }
+    }
+    return lines;
+}
+
+QString oneLine(const Outline &outline)
+{
+    QStringList written;
+    for (const OutlineBook &book : outline) {
+        QString text = book.name + QLatin1Char('{');
+        for (const OutlineChapter &chapter : book.chapters) {
+            QStringList verses;
+            for (const OutlineVerse &verse : chapter.verses)
+                verses << verse.number + QLatin1Char('=') + verse.text;
+            text += chapter.number + QLatin1Char('(') + verses.join(QLatin1Char(';')) + QLatin1Char(')');
+        }
+        written << text + QLatin1Char('}');
+    }
+    return written.join(QLatin1Char(' '));
 }

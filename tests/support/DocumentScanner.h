@@ -14,6 +14,7 @@ struct ScannedTag
 {
     QString name;
     QVector<QPair<QString, QString>> attributes; // values normalised as XML normalises them
+    int end = 0; // offset of the tag's closing '>' in the text
 };
 
 enum class ScanEnd {
@@ -30,3 +31,7 @@ struct DocumentScan
 };
 
 DocumentScan scanDocument(const QString &text, const QVector<QString> &wanted);
+
+// The elements the loader builds its model from.
+inline const QVector<QString> kModelTags = {QStringLiteral("BOOK"), QStringLiteral("CHAPTER"),
+                                            QStringLiteral("VERSE")};

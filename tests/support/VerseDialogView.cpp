@@ -1,4 +1,4 @@
-#include "VerseDialogView.h"
+#include "support/VerseDialogView.h"
 
 #include <QStringList>
 #include <QWidget>

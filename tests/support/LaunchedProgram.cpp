@@ -1,4 +1,4 @@
-#include "LaunchedProgram.h"
+#include "support/LaunchedProgram.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -51,6 +52,7 @@ LaunchedProgram::~LaunchedProgram()
     }
     if (m_watch >= 0)
         ::close(m_watch);
+    closeInput();
 }
 
 bool LaunchedProgram::start(const QStringList &command, const QStringList &environment,
@@ -61,11 +63,18 @@ bool LaunchedProgram::start(const QStringList &command, const QStringList &envir
         return false;
     m_watchedName = watchedName;
     m_outputFile = outputFile;
-    m_watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_watch < 0
-        || inotify_add_watch(m_watch, QFile::encodeName(workFolder).constData(), IN_CLOSE_NOWRITE)
-            < 0)
+    if (!watchedName.isEmpty()) {
+        m_watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_watch < 0
+            || inotify_add_watch(m_watch, QFile::encodeName(workFolder).constData(),
+                                 IN_CLOSE_NOWRITE)
+                < 0)
+            return false;
+    }
+    int input[2];
+    if (::pipe2(input, O_CLOEXEC) != 0)
         return false;
+    m_input = input[1];
 
     // Everything the child needs is prepared before the fork: after it, only async-signal-safe
     // calls are allowed.
@@ -76,16 +85,24 @@ bool LaunchedProgram::start(const QStringList &command, const QStringList &envir
     const QByteArray folder = QFile::encodeName(workFolder);
     const QByteArray output = QFile::encodeName(outputFile);
 
+    const pid_t parent = ::getpid();
     m_pid = ::fork();
-    if (m_pid < 0)
+    if (m_pid < 0) {
+        ::close(input[0]);
         return false;
+    }
     if (m_pid == 0) {
+        // The program ends with the test whichever way the test ends, a QtTest time-out's abort or
+        // CTest's kill included, where no destructor runs.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            ::_exit(127);
         const int outputFd = ::open(output.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (outputFd >= 0 && ::dup2(outputFd, 1) >= 0 && ::dup2(outputFd, 2) >= 0
-            && ::chdir(folder.constData()) == 0)
+        if (outputFd >= 0 && ::dup2(input[0], 0) >= 0 && ::dup2(outputFd, 1) >= 0
+            && ::dup2(outputFd, 2) >= 0 && ::chdir(folder.constData()) == 0)
             ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
+    ::close(input[0]);
     return true;
 }
 
@@ -93,6 +110,8 @@ bool LaunchedProgram::waitUntilRead(int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
+    if (m_watch < 0)
+        return false;
     const QByteArray name = QFile::encodeName(m_watchedName);
     alignas(inotify_event) char buffer[4096];
     while (timer.elapsed() < timeoutMs) {
@@ -110,6 +129,33 @@ bool LaunchedProgram::waitUntilRead(int timeoutMs)
         }
     }
     return false;
+}
+
+bool LaunchedProgram::waitForOutput(const QByteArray &text, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(m_outputFile);
+    for (;;) {
+        // Whatever it printed before it ended still counts.
+        const bool ended = hasEnded();
+        if (file.isOpen() || file.open(QIODevice::ReadOnly)) {
+            file.seek(0);
+            if (file.readAll().contains(text))
+                return true;
+        }
+        if (ended || timer.elapsed() >= timeoutMs)
+            return false;
+        pause(20000);
+    }
+}
+
+void LaunchedProgram::closeInput()
+{
+    if (m_input >= 0) {
+        ::close(m_input);
+        m_input = -1;
+    }
 }
 
 void LaunchedProgram::sendSignal(int signalNumber) const
@@ -163,6 +209,11 @@ bool LaunchedProgram::reap(bool alsoStopped, int timeoutMs)
 bool LaunchedProgram::exitedWith(int code) const
 {
     return m_ended && WIFEXITED(m_status) && WEXITSTATUS(m_status) == code;
+}
+
+bool LaunchedProgram::killedBy(int signalNumber) const
+{
+    return m_ended && WIFSIGNALED(m_status) && WTERMSIG(m_status) == signalNumber;
 }
 
 QString LaunchedProgram::describeEnd() const

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Fails when a C or C++ source tracked by git is not formatted as .clang-format says.
+# Formats nothing; `clang-format -i FILE` does.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+git ls-files -z -- '*.c' '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run -Werror
