@@ -1,5 +1,10 @@
 #pragma once
 
+// The program's name and its maker's, as the settings store, the lock and the dialogs know them.
+// platform/ does not include this file: it is handed the name, or reads it from the application.
+inline constexpr char kApplicationName[] = "Quillmere";
+inline constexpr char kOrganizationName[] = "Brackenfold";
+
 // The maker's web address: the link of both dialogs and, by its host, the organisation domain.
 // The maker is fictional, so the address lies under a reserved name that no one else can own.
 inline constexpr char kMakerUrl[] = "https://brackenfold.example/";

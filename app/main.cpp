@@ -16,7 +16,7 @@
 int main(int argc, char *argv[])
 {
     // A second copy leaves before it creates anything, so it can neither show nor write a thing.
-    SingleInstance instance;
+    SingleInstance instance(QString::fromLatin1(kApplicationName));
     if (const int refused = instance.claimOrExitCode())
         return refused;
 
@@ -34,9 +34,9 @@ int main(int argc, char *argv[])
 
     std::srand(static_cast<unsigned>(QTime::currentTime().msec()));
 
-    QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
     QCoreApplication::setApplicationVersion(version);
-    QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold"));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganizationName));
     QCoreApplication::setOrganizationDomain(QUrl(QString::fromLatin1(kMakerUrl)).host());
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryName));
     QApplication::setWindowIcon(QIcon(QStringLiteral("://images/main_icon.ico")));

@@ -1,7 +1,8 @@
 #include "platform/DesktopNotifications.h"
 
-#include "ui/BalloonText.h"
+#include "platform/NotificationMarkup.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -81,7 +82,7 @@ void DesktopNotifications::show(const QString &title, const QString &text, int m
                     clickable ? QStringList{defaultAction, tr("Read")} : QStringList{};
 
                 QDBusMessage notify = call(QStringLiteral("Notify"));
-                notify << QStringLiteral("Quillmere") << shownId << QString() << title
+                notify << QCoreApplication::applicationName() << shownId << QString() << title
                        << (markup ? escapedForMarkup(text) : text) << actions << hints
                        << milliseconds;
                 auto *sent = new QDBusPendingCallWatcher(

@@ -12,6 +12,7 @@ int SingleInstance::claimOrExitCode()
     case Outcome::Unusable:
         break;
     }
-    std::fprintf(stderr, "Quillmere cannot start: %s\n", problem().toLocal8Bit().constData());
+    std::fprintf(stderr, "%s cannot start: %s\n", m_name.toLocal8Bit().constData(),
+                 problem().toLocal8Bit().constData());
     return kExitClaimUnusable;
 }

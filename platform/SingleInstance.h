@@ -17,7 +17,8 @@ class SingleInstance
 public:
     enum class Outcome { Acquired, HeldByAnotherCopy, Unusable };
 
-    SingleInstance();
+    // The name gives the claim its key, so that every copy of one program meets the same claim.
+    explicit SingleInstance(const QString &name);
     ~SingleInstance();
     SingleInstance(const SingleInstance &) = delete;
     SingleInstance &operator=(const SingleInstance &) = delete;
@@ -32,5 +33,6 @@ public:
 
 private:
     struct Claim;
+    QString m_name;
     std::unique_ptr<Claim> m_claim;
 };

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr char kLockName[] = "/Quillmere.lock";
-constexpr char kCacheFolderName[] = "/Quillmere";
-
 // XDG paths count only when absolute; a relative one is ignored, as if unset.
 QByteArray absolutePathFrom(const char *variable)
 {
@@ -76,11 +73,14 @@ struct LockPlace
 // The user's runtime folder, private by definition; one that is not this user's alone (as after
 // `su`, which keeps the first user's) counts as none. Then a folder in the user's cache folder,
 // never a shared one like /tmp, where another user could take the name first.
-LockPlace lockPlace()
+LockPlace lockPlace(const QString &name)
 {
+    // "/Quillmere.lock", in the runtime folder or in a folder "/Quillmere" of the cache folder.
+    const QByteArray ownFolder = '/' + QFile::encodeName(name);
+    const QByteArray lockName = ownFolder + ".lock";
     const QByteArray runtime = absolutePathFrom("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && privateFolderProblem(runtime).isEmpty())
-        return {QFile::decodeName(runtime + kLockName), QString()};
+        return {QFile::decodeName(runtime + lockName), QString()};
 
     QByteArray cache = absolutePathFrom("XDG_CACHE_HOME");
     if (cache.isEmpty()) {
@@ -90,13 +90,13 @@ LockPlace lockPlace()
                                               "to keep the single-instance lock in")};
         cache = home + "/.cache";
     }
-    const QByteArray folder = cache + kCacheFolderName;
+    const QByteArray folder = cache + ownFolder;
     const QString reason = makeFolders(folder) ? privateFolderProblem(folder)
                                                : QString::fromLocal8Bit(std::strerror(errno));
     if (!reason.isEmpty())
         return {QString(), QStringLiteral("cannot keep the single-instance lock in %1: %2")
                                .arg(QFile::decodeName(folder), reason)};
-    return {QFile::decodeName(folder + kLockName), QString()};
+    return {QFile::decodeName(folder + lockName), QString()};
 }
 
 } // namespace
@@ -114,7 +114,10 @@ struct SingleInstance::Claim
     Outcome outcome = Outcome::Unusable;
 };
 
-SingleInstance::SingleInstance() = default;
+SingleInstance::SingleInstance(const QString &name)
+    : m_name(name)
+{
+}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -122,7 +125,7 @@ SingleInstance::Outcome SingleInstance::tryAcquire()
 {
     if (m_claim)
         return m_claim->outcome;
-    m_claim = std::make_unique<Claim>(lockPlace());
+    m_claim = std::make_unique<Claim>(lockPlace(m_name));
     if (!m_claim->problem.isEmpty())
         return m_claim->outcome;
     // A lock is stale only when its holder is gone, never by age: the first copy runs for days.

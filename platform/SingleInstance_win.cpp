@@ -10,7 +10,10 @@ struct SingleInstance::Claim
     Outcome outcome = Outcome::Unusable;
 };
 
-SingleInstance::SingleInstance() = default;
+SingleInstance::SingleInstance(const QString &name)
+    : m_name(name)
+{
+}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -19,7 +22,7 @@ SingleInstance::Outcome SingleInstance::tryAcquire()
     if (m_claim)
         return m_claim->outcome;
     m_claim = std::make_unique<Claim>();
-    m_claim->segment.setKey(QStringLiteral("Quillmere"));
+    m_claim->segment.setKey(m_name);
     if (m_claim->segment.attach(QSharedMemory::ReadWrite)) {
         m_claim->outcome = Outcome::HeldByAnotherCopy;
     } else if (m_claim->segment.create(1, QSharedMemory::ReadWrite)) {

@@ -3,6 +3,7 @@
 #include "platform/DesktopExec.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -23,7 +24,8 @@ QString autostartFolder()
 
 QString entryPath()
 {
-    return autostartFolder() + QStringLiteral("/Quillmere.desktop");
+    return autostartFolder() + QLatin1Char('/') + QCoreApplication::applicationName()
+        + QStringLiteral(".desktop");
 }
 
 } // namespace
@@ -65,12 +67,12 @@ void registerStartAtLogon(const QString &executablePath)
         return;
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
-                                         "Name=Quillmere\n"
-                                         "Exec=%1\n"
+                                         "Name=%1\n"
+                                         "Exec=%2\n"
                                          "Icon=quillmere\n"
                                          "Comment=Shows a Bible verse of the day in the system tray\n"
                                          "X-GNOME-Autostart-enabled=true\n")
-                              .arg(desktopExecQuote(executablePath));
+                              .arg(QCoreApplication::applicationName(), desktopExecQuote(executablePath));
     file.write(entry.toUtf8());
     file.commit();
 }

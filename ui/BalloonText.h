@@ -8,7 +8,3 @@ QString shortenForBalloon(const QString &text);
 
 // The spin box's seconds as the tray icon's whole milliseconds, truncated toward zero.
 int balloonMilliseconds(double seconds);
-
-// Text for a notification server that reads markup in the body: the three characters that
-// would start a tag or an entity, written as entities, so a verse is shown as it reads.
-QString escapedForMarkup(const QString &text);

@@ -4,11 +4,11 @@
 #include "daily/ShownVerseLog.h"
 #include "platform/StartAtLogon.h"
 #include "scripture/Book.h"
-#include "scripture/Chapter.h"
 #include "scripture/ScriptureLoader.h"
 #include "scripture/Verse.h"
 #include "ui/AboutDialog.h"
 #include "ui/BalloonText.h"
+#include "ui/SettingsKeys.h"
 #include "ui/TrayIcon.h"
 #include "ui/VerseDialog.h"
 #include "ui_mainwindow.h"
@@ -21,6 +21,13 @@
 #include <QSettings>
 
 #include <cmath>
+
+namespace {
+
+// The close-box notice is a short reminder, whatever the day's balloon is set to.
+constexpr int kCloseNoticeMilliseconds = 1000;
+
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -85,7 +92,7 @@ void MainWindow::showMessage()
 {
     if (!hasVerse())
         return;
-    const QString &text = books.at(bookIndex)->chapters.at(chapterIndex)->verses.at(verseIndex)->text;
+    const QString &text = verseAt(books, {bookIndex, chapterIndex, verseIndex})->text;
     trayIcon->showMessage(QStringLiteral("Today Bible verse"), shortenForBalloon(text),
                           balloonMilliseconds(ui->display_time_box->value()), true);
 }
@@ -93,14 +100,13 @@ void MainWindow::showMessage()
 void MainWindow::loadSettings()
 {
     QSettings settings;
-    restoreGeometry(settings.value(QStringLiteral("Quillmere/mainwindow/geometry")).toByteArray());
-    restoreState(settings.value(QStringLiteral("Quillmere//mainwindow/state")).toByteArray(), 0);
+    restoreGeometry(settings.value(SettingsKeys::geometry).toByteArray());
+    restoreState(settings.value(SettingsKeys::state).toByteArray(), 0);
 
     // An absent or unreadable time keeps the form's 10 s rather than the spin box minimum, which
     // would flash a new user's first balloon for half a second.
     bool isNumber = false;
-    const double displayTime =
-        settings.value(QStringLiteral("Quillmere//mainwindow/displyTime")).toDouble(&isNumber);
+    const double displayTime = settings.value(SettingsKeys::displayTime).toDouble(&isNumber);
     if (isNumber && std::isfinite(displayTime))
         ui->display_time_box->setValue(displayTime);
 
@@ -110,9 +116,9 @@ void MainWindow::loadSettings()
 void MainWindow::writeSettings()
 {
     QSettings settings;
-    settings.setValue(QStringLiteral("Quillmere/mainwindow/geometry"), saveGeometry());
-    settings.setValue(QStringLiteral("Quillmere/mainwindow/state"), saveState(0));
-    settings.setValue(QStringLiteral("Quillmere/mainwindow/displyTime"), ui->display_time_box->value());
+    settings.setValue(SettingsKeys::geometry, saveGeometry());
+    settings.setValue(SettingsKeys::state, saveState(0));
+    settings.setValue(SettingsKeys::displayTime, ui->display_time_box->value());
 
     if (hasVerse()) {
         const QString today = dateString(QDate::currentDate());
@@ -191,7 +197,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         QStringLiteral("\"Quillmere\" in system tray"),
         tr("The program will keep running in the system tray. To terminate the program, choose "
            "\"Quit\" in the context menu of the system tray entry."),
-        1000, false);
+        kCloseNoticeMilliseconds, false);
 }
 
 void MainWindow::setVerse(const std::optional<VersePosition> &position)

@@ -1,6 +1,7 @@
 // The About dialog: what it shows, its fixed size taken from its contents, and its life as a
 // modeless child of the settings window.
 
+#include "app/Identity.h"
 #include "ui/AboutDialog.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ private slots:
 
 void AboutDialogTest::init()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
     QApplication::setWindowIcon(QIcon(square(256, Qt::blue)));
 }

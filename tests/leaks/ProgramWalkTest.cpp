@@ -74,9 +74,9 @@ void ProgramWalkTest::initTestCase()
 {
     QVERIFY(work.isValid());
     QVERIFY(QDir::setCurrent(work.path()));
-    QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold"));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganizationName));
     QCoreApplication::setOrganizationDomain(QUrl(QString::fromLatin1(kMakerUrl)).host());
     QApplication::setWindowIcon(QIcon(QStringLiteral("://images/main_icon.ico")));
     QApplication::setQuitOnLastWindowClosed(false);

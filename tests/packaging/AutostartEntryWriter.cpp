@@ -3,6 +3,7 @@
 // check it. Linked with the isolated home, so the real autostart folder is never touched.
 //   autostart_entry_writer EXECUTABLE_PATH OUTPUT_DIR
 
+#include "app/Identity.h"
 #include "platform/StartAtLogon.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
         std::fprintf(stderr, "usage: autostart_entry_writer EXECUTABLE_PATH OUTPUT_DIR\n");

@@ -3,6 +3,7 @@
 // on the termination signals. It says "ready" once it runs, and quits when its standard input closes.
 // Given a file name, it writes that file on aboutToQuit, as the program saves its data then.
 
+#include "app/Identity.h"
 #include "platform/QuitOnSignal.h"
 #include "platform/SingleInstance.h"
 
@@ -15,7 +16,7 @@
 
 int main(int argc, char *argv[])
 {
-    SingleInstance instance;
+    SingleInstance instance(QString::fromLatin1(kApplicationName));
     if (const int refused = instance.claimOrExitCode())
         return refused;
 

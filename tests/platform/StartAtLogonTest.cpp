@@ -3,6 +3,7 @@
 // back by the Desktop Entry rules here, and by two real launchers, GLib's `gio launch` and
 // systemd's autostart generator.
 
+#include "app/Identity.h"
 #include "platform/StartAtLogon.h"
 
 #include <QDir>
@@ -209,6 +210,10 @@ bool waitForFile(const QString &path)
 class StartAtLogonTest : public QObject
 {
     Q_OBJECT
+
+public:
+    // The entry is named after the program, as main names it.
+    StartAtLogonTest() { QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName)); }
 
 private slots:
     void init();

@@ -4,7 +4,6 @@
 #include "scripture/Verse.h"
 #include "ui/BalloonText.h"
 
-#include <QXmlStreamReader>
 #include <QtTest>
 
 class BalloonTextTest : public QObject
@@ -17,8 +16,6 @@ private slots:
     void shortensTheEmbeddedText();
     void convertsDisplayTime_data();
     void convertsDisplayTime();
-    void escapesForMarkup_data();
-    void escapesForMarkup();
 };
 
 // A text of the given length built from words of the given length, so that the blanks fall at
@@ -111,33 +108,6 @@ void BalloonTextTest::convertsDisplayTime()
     QFETCH(double, seconds);
     QFETCH(int, milliseconds);
     QCOMPARE(balloonMilliseconds(seconds), milliseconds);
-}
-
-// The text a markup-reading notification server shows for the body: servers parse it as XML
-// content (Pango's markup), so an XML reader stands in for them; empty when it does not parse.
-static QString shownByMarkupServer(const QString &body)
-{
-    QXmlStreamReader reader(QStringLiteral("<markup>") + body + QStringLiteral("</markup>"));
-    reader.readNextStartElement();
-    const QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements);
-    return reader.hasError() ? QString() : text;
-}
-
-void BalloonTextTest::escapesForMarkup_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::newRow("plain verse") << QStringLiteral("Jesus wept.");
-    QTest::newRow("angle brackets") << QStringLiteral("if a < b and c > d");
-    QTest::newRow("what looks like a tag") << QStringLiteral("<b>not bold</b>");
-    QTest::newRow("what looks like an entity") << QStringLiteral("&amp; stays as written");
-    QTest::newRow("a lone ampersand") << QStringLiteral("Jehovah & his people");
-    QTest::newRow("quotes") << QStringLiteral("he said, \"Go\"; and 'so'");
-}
-
-void BalloonTextTest::escapesForMarkup()
-{
-    QFETCH(QString, text);
-    QCOMPARE(shownByMarkupServer(escapedForMarkup(text)), text);
 }
 
 QTEST_GUILESS_MAIN(BalloonTextTest)

@@ -1,3 +1,4 @@
+#include "app/Identity.h"
 #include "daily/DailyChoice.h"
 #include "daily/ShownVerseLog.h"
 #include "platform/StartAtLogon.h"
@@ -52,8 +53,8 @@ private:
 
 void MainWindowTest::initTestCase()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganizationName));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral("://images/main_icon.ico")));
     QVERIFY(workingDirectory.isValid());

@@ -4,6 +4,7 @@
 //
 //     bench_window [repetitions]       (default 15)
 
+#include "app/Identity.h"
 #include "tests/benchmarks/Median.h"
 
 #include "ui/MainWindow.h"
@@ -57,8 +58,8 @@ int main(int argc, char *argv[])
     char *qtArguments[] = {argv[0], platformOption, platformName, nullptr};
     int qtArgumentCount = 3;
     QApplication app(qtArgumentCount, qtArguments);
-    QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganizationName));
     QApplication::setWindowIcon(QIcon(QStringLiteral("://images/main_icon.ico")));
     QApplication::setQuitOnLastWindowClosed(false);
 
