@@ -2,6 +2,7 @@
 # The first balloon points at the docked icon, not at the screen's corner, in every one of several
 # starts. A tray that does not dock the icon holds the balloon back for a bounded time only.
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
 session_start
 

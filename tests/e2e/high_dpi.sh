@@ -13,6 +13,7 @@ TOLERANCE=16   # the most one cell's mean brightness may differ out of 255: edge
                # at two sizes never match exactly; a clipped digit or an unscaled text differs more
 
 if [[ ${1:-} == measure ]]; then
+    # shellcheck source=tests/e2e/session.sh
     source "$(dirname "$0")/session.sh"
     session_start
     settings_seed 'mainwindow\displyTime=1'

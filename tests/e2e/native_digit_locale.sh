@@ -2,6 +2,7 @@
 # Under a locale that writes its own digits, the log's dates are still ASCII digits, so three
 # restarts on one day find the day's entry and record the same verse.
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
 session_start
 

@@ -5,6 +5,7 @@
 # nothing; the item's clicks and its menu work; the book stays in the panel meanwhile.
 # Usage: sni.sh CASE SERVER, SERVER dunst or xfce4-notifyd.
 set -euo pipefail
+# shellcheck source=tests/e2e/sni_session.sh
 source "$(dirname "$0")/sni_session.sh"
 
 case_name=${1:?case}
@@ -197,7 +198,7 @@ foreign-action)
     count=$(notify_count)
     notify-send -A default=Open --wait "Another program" "Its own notification" >"$E2E_TMP/other.out" 2>&1 &
     other=$!
-    session_pids+=($other)
+    session_pids+=("$other")
     wait_notify "$count" >/dev/null
     take_default_action
     wait_until "$E2E_PATIENCE" eval "! kill -0 $other 2>/dev/null" || fail "notify-send saw no action"

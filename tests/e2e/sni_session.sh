@@ -1,8 +1,11 @@
+# shellcheck shell=bash disable=SC2034
+# (A library: the scripts that source it read its variables.)
 # A StatusNotifierItem desktop for the end-to-end tests: Xvfb, a private session bus, openbox,
 # xfconfd and xfce4-panel, whose systray plugin is the StatusNotifierItem host, and a notification
 # server (dunst or xfce4-notifyd). It builds on session.sh, whose helpers it shares; scripts source
 # this file instead, after `set -euo pipefail`.
 
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 XFCONFD=/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd
@@ -65,15 +68,16 @@ sni_x_server() {
         3>"$displayfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     session_pids+=($!)
     wait_until "$E2E_PATIENCE" grep -q '[0-9]' "$displayfile" || fail "Xvfb did not start"
-    export DISPLAY=:$(tr -dc 0-9 <"$displayfile")
+    DISPLAY=:$(tr -dc 0-9 <"$displayfile")
+    export DISPLAY
     wait_until "$E2E_PATIENCE" x_server_answers || fail "Xvfb does not answer on $DISPLAY"
 }
 
 # A session bus of the test's own that can start nothing: a service asked for that is not
 # running must stay absent, not be started behind the test's back from the system's folders.
 sni_bus() {
-    local config=$E2E_TMP/bus.conf addressfile=$E2E_TMP/bus.address
-    cat >"$config" <<CONF
+    local bus_config=$E2E_TMP/bus.conf addressfile=$E2E_TMP/bus.address
+    cat >"$bus_config" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
@@ -88,11 +92,12 @@ sni_bus() {
 </busconfig>
 CONF
     : >"$addressfile"
-    dbus-daemon --config-file="$config" --nofork --nopidfile --print-address=3 \
+    dbus-daemon --config-file="$bus_config" --nofork --nopidfile --print-address=3 \
         3>"$addressfile" >"$E2E_TMP/bus.log" 2>&1 &
     session_pids+=($!)
     wait_until "$E2E_PATIENCE" grep -q unix: "$addressfile" || fail "dbus-daemon did not start"
-    export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$addressfile")
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$addressfile")
+    export DBUS_SESSION_BUS_ADDRESS
     local activatable
     activatable=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
         --method org.freedesktop.DBus.ListActivatableNames)

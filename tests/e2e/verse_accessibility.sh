@@ -3,6 +3,7 @@
 # arrows are named and explained, the boxes are labelled by their captions, and the verse text
 # is named by its reference, also after a step with Alt+Right.
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
 TREE=$(dirname "$0")/accessible_tree.py
 session_start
@@ -14,7 +15,8 @@ dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address_file" \
     >"$E2E_TMP/dbus.log" 2>&1 &
 session_pids+=($!)
 wait_until "$E2E_PATIENCE" grep -q unix: "$address_file" || fail "the session bus did not start"
-export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address_file")
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address_file")
+export DBUS_SESSION_BUS_ADDRESS
 # The launcher reads its settings schema from the system's data folders, which the private ones hide.
 XDG_DATA_DIRS=/usr/local/share:/usr/share GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/at-spi.log" 2>&1 &
 session_pids+=($!)

@@ -4,6 +4,7 @@
 # read with xclip while the program still owns it; the verse expected is looked up in the
 # embedded text at the day's position, which data.dat holds once the program has quit.
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
 TEXT_FILE=$(cd "$(dirname "$0")/../.." && pwd)/resources/ASV.xml
 session_start

@@ -5,6 +5,7 @@
 # settings window on Activate, and SIGTERM ends it with 0 after writing data.dat. Its windows carry
 # the app_id of its desktop entry.
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
 trap session_cleanup EXIT
 trap 'exit 130' INT TERM HUP
@@ -30,7 +31,8 @@ dbus-daemon --config-file="$E2E_TMP/bus.conf" --nofork --print-address=4 >"$E2E_
 session_pids+=($!)
 exec 4>&-
 wait_until "$E2E_PATIENCE" grep -q unix: "$E2E_TMP/bus.address" || fail "dbus-daemon did not start"
-export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_TMP/bus.address")
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_TMP/bus.address")
+export DBUS_SESSION_BUS_ADDRESS
 
 bus_call() { # bus_call DEST PATH METHOD [ARG...]
     gdbus call --session --dest "$1" --object-path "$2" --method "$3" "${@:4}"
