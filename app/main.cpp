@@ -19,6 +19,10 @@ int main(int argc, char *argv[])
     if (!instance.tryAcquire())
         return 4;
 
+    // Nothing here draws with OpenGL; without this the first balloon makes the xcb platform load
+    // the whole GL driver stack, which costs about 50 ms and 50 MB. Set here rather than through
+    // the environment, which the browser started from the links would inherit.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
 
     QString version = QStringLiteral("1.0.0.0");
