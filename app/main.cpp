@@ -2,6 +2,7 @@
 #include "platform/FileVersion.h"
 #include "platform/QuitOnSignal.h"
 #include "platform/SingleInstance.h"
+#include "scripture/ScriptureReading.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -19,11 +20,15 @@ int main(int argc, char *argv[])
     if (!instance.tryAcquire())
         return 4;
 
+    // The text is read while the toolkit starts; the settings window takes it when it loads.
+    ScriptureReading scripture(QString::fromLatin1(kEmbeddedScripturePath));
+
     // Nothing here draws with OpenGL; without this the first balloon makes the xcb platform load
     // the whole GL driver stack, which costs about 50 ms and 50 MB. Set here rather than through
     // the environment, which the browser started from the links would inherit.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
+    scripture.applicationBuilt();
 
     QString version = QStringLiteral("1.0.0.0");
     const std::wstring executable = QCoreApplication::applicationFilePath().toStdWString();

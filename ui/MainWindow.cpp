@@ -6,6 +6,7 @@
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/ScriptureLoader.h"
+#include "scripture/ScriptureReading.h"
 #include "scripture/Verse.h"
 #include "ui/AboutDialog.h"
 #include "ui/BalloonText.h"
@@ -167,7 +168,9 @@ void MainWindow::startupChanged()
 
 void MainWindow::readBooks()
 {
-    loadScripture(QStringLiteral("://ASV.xml"), this, books);
+    // main has begun the pass on a thread of its own; the model is built here, on this thread.
+    buildScripture(ScriptureReading::entriesFor(QString::fromLatin1(kEmbeddedScripturePath)), this,
+                   books);
 }
 
 void MainWindow::generateRandom()
