@@ -1,5 +1,6 @@
 #include "app/Identity.h"
 #include "platform/FileVersion.h"
+#include "platform/HeapTrim.h"
 #include "platform/QuitOnSignal.h"
 #include "platform/SingleInstance.h"
 #include "scripture/ScriptureReading.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QTime>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstdlib>
@@ -49,5 +51,8 @@ int main(int argc, char *argv[])
     MainWindow window;
     window.setWindowTitle(QCoreApplication::applicationName());
     window.showMessage();
+    // Long enough for the balloon to be on the screen first: the trim is not on the way to it.
+    constexpr int heapTrimDelayMs = 1000;
+    QTimer::singleShot(heapTrimDelayMs, &releaseFreedHeap);
     return app.exec();
 }
