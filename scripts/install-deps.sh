@@ -14,6 +14,7 @@ test_packages=(
     libglib2.0-bin systemd desktop-file-utils appstream
     clang libclang-rt-14-dev valgrind gdb
     dpkg-dev file
+    libgl1-mesa-dri dbus-daemon
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
 )
 
