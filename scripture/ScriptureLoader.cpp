@@ -6,10 +6,14 @@
 
 #include <utility>
 
-void buildScripture(ScriptureEntries entries, QObject *parent, QList<Book *> &books)
+ScriptureBuilder::ScriptureBuilder(QObject *parent, QList<Book *> &books)
+    : parent(parent)
+    , books(books)
 {
-    Book *book = nullptr;
-    Chapter *chapter = nullptr;
+}
+
+void ScriptureBuilder::add(ScriptureEntries entries)
+{
     for (ScriptureEntry &entry : entries) {
         switch (entry.kind) {
         case ScriptureEntry::Kind::Book:
@@ -25,6 +29,11 @@ void buildScripture(ScriptureEntries entries, QObject *parent, QList<Book *> &bo
             break;
         }
     }
+}
+
+void buildScripture(ScriptureEntries entries, QObject *parent, QList<Book *> &books)
+{
+    ScriptureBuilder(parent, books).add(std::move(entries));
 }
 
 void loadScripture(const QString &path, QObject *parent, QList<Book *> &books)

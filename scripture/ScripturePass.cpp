@@ -5,6 +5,7 @@
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -94,7 +95,7 @@ QString ScriptureSource::decoded() const
     return QString::fromUtf8(data, size);
 }
 
-ScriptureEntries readScriptureEntries(QXmlStreamReader &xml)
+void readScriptureEntries(QXmlStreamReader &xml, const ScriptureDelivery &deliver)
 {
     ScriptureEntries entries;
     bool inBook = false;
@@ -109,6 +110,10 @@ ScriptureEntries readScriptureEntries(QXmlStreamReader &xml)
         if (xml.isStartElement()) {
             const QStringRef name = xml.name();
             if (isNamed(name, bookTag)) {
+                if (!entries.empty()) {
+                    deliver(std::move(entries));
+                    entries = ScriptureEntries();
+                }
                 entries.push_back({ScriptureEntry::Kind::Book,
                                    attributeValue(xml.attributes(), nameAttribute).toString(), {}});
                 inBook = true;
@@ -137,12 +142,17 @@ ScriptureEntries readScriptureEntries(QXmlStreamReader &xml)
         }
         xml.readNext();
     }
-    return entries;
+    if (!entries.empty())
+        deliver(std::move(entries));
 }
 
 ScriptureEntries readScriptureEntries(const QString &path)
 {
     // The reader keeps a copy of its own, so the decoded text goes as soon as the reader has it.
     QXmlStreamReader xml(ScriptureSource(path).decoded());
-    return readScriptureEntries(xml);
+    ScriptureEntries all;
+    readScriptureEntries(xml, [&all](ScriptureEntries &&part) {
+        all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    });
+    return all;
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QXmlStreamReader;
@@ -41,9 +42,13 @@ private:
     int size = 0;
 };
 
+// Receives the entries in order, a book at a time: each delivery ends just before a book entry,
+// and the last one at the end of the pass.
+using ScriptureDelivery = std::function<void(ScriptureEntries &&)>;
+
 // The one pass over the reader's document, driven by start tags alone; it stops quietly at the
 // reader's first error.
-ScriptureEntries readScriptureEntries(QXmlStreamReader &xml);
+void readScriptureEntries(QXmlStreamReader &xml, const ScriptureDelivery &deliver);
 
 // Opens, decodes and reads the document at `path` on the calling thread.
 ScriptureEntries readScriptureEntries(const QString &path);

@@ -5,7 +5,6 @@
 #include "platform/StartAtLogon.h"
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
-#include "scripture/ScriptureLoader.h"
 #include "scripture/ScriptureReading.h"
 #include "scripture/Verse.h"
 #include "ui/AboutDialog.h"
@@ -168,9 +167,9 @@ void MainWindow::startupChanged()
 
 void MainWindow::readBooks()
 {
-    // main has begun the pass on a thread of its own; the model is built here, on this thread.
-    buildScripture(ScriptureReading::entriesFor(QString::fromLatin1(kEmbeddedScripturePath)), this,
-                   books);
+    // main has begun the pass on a thread of its own; the model is built here, on this thread,
+    // book by book as the pass delivers them.
+    ScriptureReading::load(QString::fromLatin1(kEmbeddedScripturePath), this, books);
 }
 
 void MainWindow::generateRandom()

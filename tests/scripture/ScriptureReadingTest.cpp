@@ -109,36 +109,32 @@ void ScriptureReadingTest::matchesTheLoader()
 
     QObject owner;
     QList<Book *> books;
-    buildScripture(early->readings.at(index)->take(), &owner, books);
+    early->readings.at(index)->buildInto(&owner, books);
 
     QCOMPARE(outline(books), outline(expected));
     QCOMPARE(treeMismatch(&owner, books), QString());
 }
 
-// The first caller for the begun path takes the worker's entries; any later one, or one for
-// another path, reads on the spot and gets the same.
+// The first caller for the begun path builds from the worker's parts; any later one, or one for
+// another path, loads on the spot and gets the same.
 void ScriptureReadingTest::begunReadingIsHandedOutOnce()
 {
     const QString path = QString::fromLatin1(kEmbeddedScripturePath);
-    const ScriptureEntries begun = ScriptureReading::entriesFor(path);
-    QVERIFY(early->embedded->take().empty());
-    const ScriptureEntries again = ScriptureReading::entriesFor(path);
-    QCOMPARE(again.size(), begun.size());
-    QVERIFY(begun.size() > 32000);
-
     QObject fromWorker;
     QList<Book *> workerBooks;
-    buildScripture(begun, &fromWorker, workerBooks);
+    ScriptureReading::load(path, &fromWorker, workerBooks);
+    QVERIFY(early->embedded->take().empty());
+
     QObject onTheSpot;
     QList<Book *> spotBooks;
-    buildScripture(again, &onTheSpot, spotBooks);
+    ScriptureReading::load(path, &onTheSpot, spotBooks);
     QCOMPARE(workerBooks.size(), 66);
     QCOMPARE(records(workerBooks), records(spotBooks));
+    QCOMPARE(treeMismatch(&fromWorker, workerBooks), QString());
 
-    const ScriptureEntries other = ScriptureReading::entriesFor(early->paths.at(0));
     QObject otherOwner;
     QList<Book *> otherBooks;
-    buildScripture(other, &otherOwner, otherBooks);
+    ScriptureReading::load(early->paths.at(0), &otherOwner, otherBooks);
     QCOMPARE(outline(otherBooks), QStringLiteral("Ruth{1(1=a;2=b;9=stray)} Jude{1(1=c)}"));
 }
 
@@ -147,6 +143,13 @@ void ScriptureReadingTest::takenWithoutTheApplicationSignal()
     ScriptureReading reading(early->paths.at(0));
     QCOMPARE(reading.take().size(), size_t(8));
     QVERIFY(reading.take().empty());
+
+    ScriptureReading built(early->paths.at(0));
+    QObject owner;
+    QList<Book *> books;
+    built.buildInto(&owner, books);
+    built.buildInto(&owner, books);
+    QCOMPARE(outline(books), QStringLiteral("Ruth{1(1=a;2=b;9=stray)} Jude{1(1=c)}"));
 }
 
 void ScriptureReadingTest::destroyedUntaken()
