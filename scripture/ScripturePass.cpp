@@ -92,7 +92,8 @@ ScriptureSource::ScriptureSource(const QString &path)
 
 QString ScriptureSource::decoded() const
 {
-    return QString::fromUtf8(data, size);
+    // The text ends at its first NUL byte, as Qt decodes a whole QByteArray read from the file.
+    return QString::fromUtf8(data, int(qstrnlen(data, uint(size))));
 }
 
 void readScriptureEntries(QXmlStreamReader &xml, const ScriptureDelivery &deliver)
