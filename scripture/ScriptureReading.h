@@ -24,7 +24,7 @@ inline const char kEmbeddedScripturePath[] = "://ASV.xml";
 //
 // The reader's error messages go through QCoreApplication::translate, which must not run while
 // the application object is being built. So the worker decodes at once but reads its first token
-// only after applicationBuilt(), or after take().
+// only after applicationBuilt(), or once someone takes its entries.
 //
 // One reading at a time is the begun one: load() gives its entries to the first caller that asks
 // for its path.
