@@ -1,13 +1,16 @@
 #include "app/Identity.h"
 #include "platform/FileVersion.h"
+#include "platform/HeapTrim.h"
 #include "platform/QuitOnSignal.h"
 #include "platform/SingleInstance.h"
+#include "scripture/ScriptureReading.h"
 #include "ui/MainWindow.h"
 #include "ui/TrayIconPlacement.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QTime>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstdlib>
@@ -20,11 +23,19 @@ int main(int argc, char *argv[])
     if (const int refused = instance.claimOrExitCode())
         return refused;
 
+    // The text is read while the toolkit starts; the settings window takes it when it loads.
+    ScriptureReading scripture(QString::fromLatin1(kEmbeddedScripturePath));
+
+    // Nothing here draws with OpenGL; without this the first balloon makes the xcb platform load
+    // the whole GL driver stack, which costs about 50 ms and 50 MB. Set here rather than through
+    // the environment, which the browser started from the links would inherit.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     // Both must be set before the application object exists; at 200 % they scale every window
     // evenly and pick the icons' larger images.
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
+    scripture.applicationBuilt();
 
     QString version = QStringLiteral("1.0.0.0");
     const std::wstring executable = QCoreApplication::applicationFilePath().toStdWString();
@@ -45,6 +56,11 @@ int main(int argc, char *argv[])
 
     MainWindow window;
     window.setWindowTitle(QCoreApplication::applicationName());
-    whenTrayIconPlaced(&window, [&window] { window.showMessage(); });
+    // Long enough for the balloon to be on the screen first: the trim is not on the way to it.
+    constexpr int heapTrimDelayMs = 1000;
+    whenTrayIconPlaced(&window, [&window] {
+        window.showMessage();
+        QTimer::singleShot(heapTrimDelayMs, &releaseFreedHeap);
+    });
     return app.exec();
 }

@@ -17,6 +17,7 @@ test_packages=(
     xfconf xfce4-panel dunst xfce4-notifyd libnotify-bin weston qtwayland5
     clang libclang-rt-14-dev valgrind gdb
     dpkg-dev file
+    libgl1-mesa-dri
     shellcheck clang-format
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
 )

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Builds Quillmere and runs the whole test suite: once in a plain build, once with AddressSanitizer,
-# UndefinedBehaviorSanitizer and LeakSanitizer, then each fuzz target for a bounded time.
+# UndefinedBehaviorSanitizer and LeakSanitizer, the start-up's threads with ThreadSanitizer, then
+# each fuzz target for a bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$root/scripts/install-deps.sh" test
 
-run_suite() {
+run_suite() { # run_suite BUILD-DIR [CMAKE-ARGUMENT...] [-- CTEST-ARGUMENT...]
     local build=$1
     shift
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    local -a configure=() select=()
+    while (($#)) && [[ $1 != -- ]]; do configure+=("$1"); shift; done
+    (($#)) && { shift; select=("$@"); }
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}"
     cmake --build "$build" -j"$jobs"
-    ctest --test-dir "$build" --output-on-failure -j"$jobs"
+    ctest --test-dir "$build" --output-on-failure -j"$jobs" "${select[@]}"
 }
 
 run_suite "$root/build"
@@ -20,5 +24,9 @@ export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0
 run_suite "$root/build-sanitize" -DQUILLMERE_SANITIZE=ON
+
+# The text is read on a worker thread while the toolkit starts: the tests labelled "threads".
+export TSAN_OPTIONS=halt_on_error=1:suppressions=$root/tests/sanitizers/tsan.supp
+run_suite "$root/build-tsan" -DQUILLMERE_SANITIZE_THREAD=ON -- -L threads
 
 "$root/tests/fuzz/run_fuzzers.sh" "$root/build-fuzz" "${QUILLMERE_FUZZ_SECONDS:-60}"

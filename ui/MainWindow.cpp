@@ -4,7 +4,7 @@
 #include "daily/ShownVerseLog.h"
 #include "platform/StartAtLogon.h"
 #include "scripture/Book.h"
-#include "scripture/ScriptureLoader.h"
+#include "scripture/ScriptureReading.h"
 #include "scripture/Verse.h"
 #include "ui/AboutDialog.h"
 #include "ui/BalloonText.h"
@@ -173,7 +173,9 @@ void MainWindow::startupChanged()
 
 void MainWindow::readBooks()
 {
-    loadScripture(QStringLiteral("://ASV.xml"), this, books);
+    // main has begun the pass on a thread of its own; the model is built here, on this thread,
+    // book by book as the pass delivers them.
+    ScriptureReading::load(QString::fromLatin1(kEmbeddedScripturePath), this, books);
 }
 
 void MainWindow::generateRandom()

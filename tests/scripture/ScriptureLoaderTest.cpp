@@ -97,6 +97,11 @@ void ScriptureLoaderTest::loadsDocument_data()
         "<BOOK NAME=\"Ruth\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"a\"/></CHAPTR>"
         "<VERSE NUMBER=\"2\" TEXT=\"b\"/></CHAPTER></BOOK><BOOK NAME=\"Jude\"></BOOK>")
         << "Ruth{1(1=a)}";
+    // The reader itself would read on past a run of NUL bytes inside a tag.
+    QTest::newRow("a NUL byte ends the text") << bible(
+        "<BOOK NAME=\"Ruth\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"a\"/><VERSE NUMBER"
+        + QByteArray(33, '\0') + "=\"2\" TEXT=\"b\"/></CHAPTER></BOOK>")
+        << "Ruth{1(1=a)}";
     QTest::newRow("stops at an unknown entity") << bible(
         "<BOOK NAME=\"Ruth\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"a\"/>"
         "<VERSE NUMBER=\"2\" TEXT=\"&nbsp;\"/><VERSE NUMBER=\"3\" TEXT=\"c\"/></CHAPTER></BOOK>")

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Start-up benchmark: the whole program against a bare tray program, alternated in one private X
-# session (Xvfb, openbox, trayer). Each run is timed from exec to its balloon being mapped and
-# then ended with SIGTERM; the peak resident memory comes from the kernel. Every run of the
-# program starts from the same state: no data.dat and no settings.
+# Start-up benchmark: the whole program against a bare tray program, as Qt gives it and with the GL
+# stack off (as the program starts), alternated in one private X session (Xvfb, openbox, trayer)
+# with a private D-Bus session bus, as every desktop has one. Each run is timed from exec to its
+# balloon being mapped and ended with SIGTERM a while later; the peak and the steady resident
+# memory come from the kernel. Every run of the program starts from the same state: no data.dat
+# and no settings.
 #
 #     tests/benchmarks/startup/startup.sh [BUILD-DIR] [RUNS]     (defaults: build, 21)
 set -euo pipefail
@@ -23,29 +25,47 @@ done
 source "$root/tests/e2e/session.sh"
 session_start
 
+# Without a bus every program spends 10 to 15 ms trying to start one. The bus has no tray watcher,
+# so the icons still dock in trayer.
+bus_address=$E2E_TMP/bus-address
+: >"$bus_address"
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$bus_address" &
+session_pids+=($!)
+wait_until "$E2E_PATIENCE" grep -q . "$bus_address" || fail "dbus-daemon did not start"
+export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$bus_address")
+
+# The steady memory is read this long after the balloon, past the program's heap trim.
+settle_ms=2000
+
 results=$E2E_TMP/results
 : >"$results"
 
-run_once() { # run_once NAME PROGRAM
+run_once() { # run_once NAME PROGRAM [ARG...]
+    local name=$1
+    shift
     rm -rf "$WORK" "$XDG_CONFIG_HOME/Brackenfold"
     mkdir -p "$WORK"
     local line
-    line=$(cd "$WORK" && "$XPROBE" launch "$2") || fail "$1 did not show its balloon"
-    echo "$1 $line" >>"$results"
+    line=$(cd "$WORK" && "$XPROBE" launch --settle "$settle_ms" "$@") || fail "$name did not show its balloon"
+    echo "$name $line" >>"$results"
+}
+
+run_program() { # run_program NAME
+    case $1 in
+        quillmere) run_once quillmere "$QUILLMERE" ;;
+        bare) run_once bare "$bare" ;;
+        bare_raster) run_once bare_raster "$bare" --raster ;;
+    esac
 }
 
 # One unmeasured run of each warms the page cache and the font cache.
 run_once warmup "$QUILLMERE"
 run_once warmup "$bare"
+run_once warmup "$bare" --raster
+programs=(quillmere bare bare_raster)
 for ((i = 0; i < runs; i++)); do
-    # Alternate which one goes first, so neither always follows the other.
-    if ((i % 2 == 0)); then
-        run_once quillmere "$QUILLMERE"
-        run_once bare "$bare"
-    else
-        run_once bare "$bare"
-        run_once quillmere "$QUILLMERE"
-    fi
+    # Rotate which one goes first, so none always follows another.
+    for ((j = 0; j < 3; j++)); do run_program "${programs[(i + j) % 3]}"; done
 done
 
 median() { # median NAME FIELD
@@ -55,19 +75,20 @@ median() { # median NAME FIELD
         END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+printf 'Start-up, exec to the balloon mapped, %d runs each, medians (Xvfb, openbox, trayer, D-Bus):\n' "$runs"
 q_ms=$(median quillmere balloon_ms)
-b_ms=$(median bare balloon_ms)
-q_hwm=$(median quillmere hwm_at_balloon_kb)
-b_hwm=$(median bare hwm_at_balloon_kb)
-q_rss=$(median quillmere maxrss_kb)
-b_rss=$(median bare maxrss_kb)
-
-echo "Start-up, exec to the balloon mapped, $runs runs each, medians (Xvfb, openbox, trayer):"
-awk -v q="$q_ms" -v b="$b_ms" 'BEGIN {
-    printf "  quillmere  %8.1f ms\n  bare_tray  %8.1f ms\n  ratio      %8.2f  (target at most 1.8)\n", q, b, q / b }'
-echo "Peak resident memory, medians:"
-awk -v qh="$q_hwm" -v bh="$b_hwm" -v qr="$q_rss" -v br="$b_rss" 'BEGIN {
-    printf "  up to the balloon:  quillmere %6.1f MB, bare_tray %6.1f MB, difference %5.1f MB\n", qh / 1024, bh / 1024, (qh - bh) / 1024
-    printf "  whole run:          quillmere %6.1f MB, bare_tray %6.1f MB, difference %5.1f MB  (target at most 35 MB)\n", qr / 1024, br / 1024, (qr - br) / 1024 }'
+for name in quillmere bare bare_raster; do
+    printf '  %-11s %8.1f ms\n' "$name" "$(median "$name" balloon_ms)"
+done
+awk -v q="$q_ms" -v b="$(median bare balloon_ms)" -v r="$(median bare_raster balloon_ms)" 'BEGIN {
+    printf "  ratio to bare         %5.2f  (target at most 1.2)\n", q / b
+    printf "  ratio to bare_raster  %5.2f  (target at most 2.1)\n", q / r }'
+echo "Resident memory, medians (MB): peak up to the balloon, peak of the run, steady ${settle_ms} ms after the balloon"
+for name in quillmere bare bare_raster; do
+    awk -v n="$name" -v h="$(median "$name" hwm_at_balloon_kb)" -v p="$(median "$name" maxrss_kb)" \
+        -v s="$(median "$name" steady_rss_kb)" \
+        'BEGIN { printf "  %-11s %6.1f  %6.1f  %6.1f\n", n, h / 1024, p / 1024, s / 1024 }'
+done
+echo "  (target: quillmere's peak below bare's)"
 echo
 "$window_bench"

@@ -1,12 +1,17 @@
 // The least a tray program can be: one docked icon and one balloon. The start-up benchmark
-// measures the real program against it.
+// measures the real program against it, as Qt gives it and, with --raster, without the GL stack
+// (the way the program itself starts).
 
 #include <QApplication>
 #include <QIcon>
 #include <QSystemTrayIcon>
 
+#include <cstring>
+
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && std::strcmp(argv[1], "--raster") == 0)
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -13,9 +13,11 @@
  *                              sizes differ
  *   xprobe wm-ready            wait (up to 30 s) until the window manager takes charge of a new
  *                              window; exit 1 when it never does
- *   xprobe launch CMD [ARG...] start CMD, wait until it maps a tooltip-type window (its balloon),
- *                              stop it with SIGTERM and print the time to the balloon and the
- *                              peak resident memory
+ *   xprobe launch [--settle MS] CMD [ARG...]
+ *                              start CMD, wait until it maps a tooltip-type window (its balloon),
+ *                              stop it with SIGTERM (MS after the balloon) and print the time to
+ *                              the balloon, the peak resident memory and the resident memory
+ *                              just before the SIGTERM
  *
  * Window lines read:
  *   <seconds since the epoch> <event> 0x<id> pid=<pid> override=<0|1> type=<type>
@@ -306,23 +308,26 @@ static int windowManagerReady(Display *display)
     return reparented ? 0 : 1;
 }
 
-static long peakRssKb(pid_t pid)
+/* A field of /proc/PID/status in kB, such as "VmHWM" (the peak) or "VmRSS" (now); -1 if none. */
+static long statusKb(pid_t pid, const char *field)
 {
-    char path[64], line[256];
+    char path[64], line[256], format[64];
     snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
+    snprintf(format, sizeof format, "%s: %%ld kB", field);
     FILE *status = fopen(path, "r");
     long kb = -1;
     if (!status)
         return kb;
     while (fgets(line, sizeof line, status))
-        if (sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+        if (sscanf(line, format, &kb) == 1)
             break;
     fclose(status);
     return kb;
 }
 
-/* Time from exec to the first tooltip-type window that the child maps. */
-static int launch(Display *display, char **command)
+/* Time from exec to the first tooltip-type window that the child maps; the resident memory
+ * `settleMs` after that, once the program has settled down. */
+static int launch(Display *display, char **command, int settleMs)
 {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
@@ -351,7 +356,7 @@ static int launch(Display *display, char **command)
             if (strcmp(type, "tooltip") == 0
                 && windowPid(display, event.xmap.window) == (long)child) {
                 balloonMs = mappedAt - start;
-                hwmAtBalloon = peakRssKb(child);
+                hwmAtBalloon = statusKb(child, "VmHWM");
             }
         }
         if (balloonMs >= 0)
@@ -365,6 +370,11 @@ static int launch(Display *display, char **command)
         poll(&pfd, 1, 100);
     }
 
+    long steadyRss = -1;
+    if (balloonMs >= 0) {
+        usleep((useconds_t)settleMs * 1000);
+        steadyRss = statusKb(child, "VmRSS");
+    }
     kill(child, SIGTERM);
     int status = 0;
     struct rusage usage;
@@ -375,8 +385,9 @@ static int launch(Display *display, char **command)
         fprintf(stderr, "xprobe: %s showed no balloon within 30 s\n", command[0]);
         return 2;
     }
-    printf("balloon_ms=%.3f hwm_at_balloon_kb=%ld maxrss_kb=%ld exit=%d\n", balloonMs, hwmAtBalloon,
-           usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    printf("balloon_ms=%.3f hwm_at_balloon_kb=%ld steady_rss_kb=%ld maxrss_kb=%ld exit=%d\n",
+           balloonMs, hwmAtBalloon, steadyRss, usage.ru_maxrss,
+           WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     return 0;
 }
 
@@ -385,7 +396,7 @@ int main(int argc, char **argv)
     if (argc < 2) {
         fprintf(stderr, "usage: xprobe owner SELECTION | watch | list | hash WINDOW |\n"
                         "       cells WINDOW N | wm-ready |\n"
-                        "       launch CMD [ARG...]\n");
+                        "       launch [--settle MS] CMD [ARG...]\n");
         return 2;
     }
     Display *display = XOpenDisplay(NULL);
@@ -409,8 +420,10 @@ int main(int argc, char **argv)
         return cellsOfWindow(display, argv[2], argv[3]);
     if (strcmp(argv[1], "wm-ready") == 0)
         return windowManagerReady(display);
+    if (strcmp(argv[1], "launch") == 0 && argc > 3 && strcmp(argv[2], "--settle") == 0)
+        return launch(display, argv + 4, atoi(argv[3]));
     if (strcmp(argv[1], "launch") == 0 && argc > 2)
-        return launch(display, argv + 2);
+        return launch(display, argv + 2, 0);
     fprintf(stderr, "xprobe: unknown command %s\n", argv[1]);
     return 2;
 }
