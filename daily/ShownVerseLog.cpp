@@ -1,9 +1,9 @@
 #include "daily/ShownVerseLog.h"
 
 #include <QDate>
-#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 
 namespace {
@@ -29,8 +29,7 @@ bool writeInPlace(const QString &path, const QByteArray &bytes)
     if (file.error() != QFileDevice::NoError)
         return false;
     const int oldSize = old.size();
-    if (bytes.size() > oldSize
-        && !(file.seek(oldSize) && writeWhole(file, bytes.mid(oldSize)))) {
+    if (bytes.size() > oldSize && !(file.seek(oldSize) && writeWhole(file, bytes.mid(oldSize)))) {
         file.resize(oldSize);
         return false;
     }
@@ -59,7 +58,7 @@ QString recordEntry(const QString &oldText, const VersePosition &p, const QStrin
     const QString text = QStringLiteral("%1,%2,%3,%4;")
                              .arg(QString::number(p.book), QString::number(p.chapter),
                                   QString::number(p.verse), today)
-                         + oldText;
+        + oldText;
     // Keeping the first 30 items is cutting the text before its 30th ";", which spares a list of
     // every item of a huge hand-made log.
     int separator = -1;

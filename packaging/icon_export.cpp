@@ -45,7 +45,8 @@ int main(int argc, char *argv[])
         // Of two entries of one size, the one with an alpha channel is the one a desktop wants.
         const auto known = imagesBySize.constFind(image.width());
         if (image.width() == image.height()
-            && (known == imagesBySize.constEnd() || (!known->hasAlphaChannel() && image.hasAlphaChannel())))
+            && (known == imagesBySize.constEnd()
+                || (!known->hasAlphaChannel() && image.hasAlphaChannel())))
             imagesBySize.insert(image.width(), image);
     }
 
@@ -61,7 +62,8 @@ int main(int argc, char *argv[])
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
         if (!outputDir.mkpath(folder))
             return fail(QStringLiteral("cannot create %1").arg(outputDir.filePath(folder)));
-        const QString target = outputDir.filePath(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        const QString target =
+            outputDir.filePath(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
         if (!found->convertToFormat(QImage::Format_ARGB32).save(target, "png"))
             return fail(QStringLiteral("cannot write %1").arg(target));
     }

@@ -71,8 +71,8 @@ void DesktopNotifications::show(const QString &title, const QString &text, int m
             [this, watcher, title, text, milliseconds, clickable] {
                 watcher->deleteLater();
                 const QDBusPendingReply<QStringList> capabilities = *watcher;
-                const bool markup = capabilities.isValid() &&
-                                    capabilities.value().contains(QStringLiteral("body-markup"));
+                const bool markup = capabilities.isValid()
+                    && capabilities.value().contains(QStringLiteral("body-markup"));
 
                 QVariantMap hints;
                 hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));

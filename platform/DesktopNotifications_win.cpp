@@ -4,12 +4,13 @@
 DesktopNotifications::DesktopNotifications(const QIcon &icon, QObject *parent)
     : QObject(parent)
     , icon(icon)
-{
-}
+{}
 
 void DesktopNotifications::show(const QString &, const QString &, int, bool)
 {
     emit undelivered();
 }
-void DesktopNotifications::actionInvoked(uint, const QString &) {}
-void DesktopNotifications::notificationClosed(uint, uint) {}
+void DesktopNotifications::actionInvoked(uint, const QString &)
+{}
+void DesktopNotifications::notificationClosed(uint, uint)
+{}

@@ -21,7 +21,10 @@ constexpr char kPackageNoteOwner[] = "FDO"; // with its NUL, as the note stores 
 class ElfBytes
 {
 public:
-    ElfBytes(const unsigned char *data, std::size_t size) : m_data(data), m_size(size) {}
+    ElfBytes(const unsigned char *data, std::size_t size)
+        : m_data(data)
+        , m_size(size)
+    {}
 
     void setBigEndian(bool bigEndian) { m_bigEndian = bigEndian; }
 
@@ -126,7 +129,8 @@ bool findInSegment(const ElfBytes &bytes, std::uint64_t start, std::uint64_t siz
         if (descStart > size || descSize > size - descStart)
             return false;
         if (type == kPackageNoteType && nameSize == sizeof kPackageNoteOwner
-            && std::memcmp(bytes.at(start + nameStart), kPackageNoteOwner, sizeof kPackageNoteOwner) == 0) {
+            && std::memcmp(bytes.at(start + nameStart), kPackageNoteOwner, sizeof kPackageNoteOwner)
+                == 0) {
             found = true;
             return parsePayload(bytes.at(start + descStart), descSize, parts);
         }
@@ -146,7 +150,7 @@ bool readPackageNoteVersion(const unsigned char *data, std::size_t size, unsigne
     if (!data)
         return false;
     ElfBytes bytes(data, size);
-    if (!bytes.contains(0, 16) || std::memcmp(data, "\x7f" "ELF", 4) != 0)
+    if (!bytes.contains(0, 16) || std::memcmp(data, "\177ELF", 4) != 0)
         return false;
     const unsigned char elfClass = data[4], byteOrder = data[5];
     if ((elfClass != 1 && elfClass != 2) || (byteOrder != 1 && byteOrder != 2))

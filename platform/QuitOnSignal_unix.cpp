@@ -27,8 +27,7 @@ extern "C" void onTerminationSignal(int)
 void drainSignalSocket()
 {
     char buffer[64];
-    while (::read(signalSocket[1], buffer, sizeof buffer) > 0) {
-    }
+    while (::read(signalSocket[1], buffer, sizeof buffer) > 0) {}
 }
 
 } // namespace

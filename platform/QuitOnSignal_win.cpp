@@ -2,5 +2,4 @@
 
 // Windows has no termination signals to catch; ending a session reaches Qt as window messages.
 void quitOnTerminationSignals(QCoreApplication &)
-{
-}
+{}

@@ -61,7 +61,7 @@ QByteArray homeFolder()
         return home;
     const passwd *account = ::getpwuid(::geteuid());
     return account && account->pw_dir && account->pw_dir[0] == '/' ? QByteArray(account->pw_dir)
-                                                                    : QByteArray();
+                                                                   : QByteArray();
 }
 
 struct LockPlace
@@ -86,16 +86,18 @@ LockPlace lockPlace(const QString &name)
     if (cache.isEmpty()) {
         const QByteArray home = homeFolder();
         if (home.isEmpty())
-            return {QString(), QStringLiteral("there is no runtime folder and no home folder "
-                                              "to keep the single-instance lock in")};
+            return {QString(),
+                    QStringLiteral("there is no runtime folder and no home folder "
+                                   "to keep the single-instance lock in")};
         cache = home + "/.cache";
     }
     const QByteArray folder = cache + ownFolder;
     const QString reason = makeFolders(folder) ? privateFolderProblem(folder)
                                                : QString::fromLocal8Bit(std::strerror(errno));
     if (!reason.isEmpty())
-        return {QString(), QStringLiteral("cannot keep the single-instance lock in %1: %2")
-                               .arg(QFile::decodeName(folder), reason)};
+        return {QString(),
+                QStringLiteral("cannot keep the single-instance lock in %1: %2")
+                    .arg(QFile::decodeName(folder), reason)};
     return {QFile::decodeName(folder + lockName), QString()};
 }
 
@@ -104,9 +106,10 @@ LockPlace lockPlace(const QString &name)
 struct SingleInstance::Claim
 {
     explicit Claim(const LockPlace &place)
-        : lockFile(place.lockFile), lock(place.lockFile), problem(place.problem)
-    {
-    }
+        : lockFile(place.lockFile)
+        , lock(place.lockFile)
+        , problem(place.problem)
+    {}
 
     QString lockFile;
     QLockFile lock;
@@ -116,8 +119,7 @@ struct SingleInstance::Claim
 
 SingleInstance::SingleInstance(const QString &name)
     : m_name(name)
-{
-}
+{}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -135,8 +137,8 @@ SingleInstance::Outcome SingleInstance::tryAcquire()
     } else if (m_claim->lock.error() == QLockFile::LockFailedError) {
         m_claim->outcome = Outcome::HeldByAnotherCopy;
     } else {
-        m_claim->problem = QStringLiteral("cannot create the single-instance lock %1")
-                               .arg(m_claim->lockFile);
+        m_claim->problem =
+            QStringLiteral("cannot create the single-instance lock %1").arg(m_claim->lockFile);
     }
     return m_claim->outcome;
 }

@@ -12,8 +12,7 @@ struct SingleInstance::Claim
 
 SingleInstance::SingleInstance(const QString &name)
     : m_name(name)
-{
-}
+{}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -30,8 +29,8 @@ SingleInstance::Outcome SingleInstance::tryAcquire()
     } else {
         // Another copy that started at the same moment created it first.
         m_claim->outcome = m_claim->segment.error() == QSharedMemory::AlreadyExists
-                               ? Outcome::HeldByAnotherCopy
-                               : Outcome::Unusable;
+            ? Outcome::HeldByAnotherCopy
+            : Outcome::Unusable;
     }
     return m_claim->outcome;
 }

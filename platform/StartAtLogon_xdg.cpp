@@ -65,14 +65,15 @@ void registerStartAtLogon(const QString &executablePath)
     QSaveFile file(entryPath());
     if (!file.open(QIODevice::WriteOnly))
         return;
-    const QString entry = QStringLiteral("[Desktop Entry]\n"
-                                         "Type=Application\n"
-                                         "Name=%1\n"
-                                         "Exec=%2\n"
-                                         "Icon=quillmere\n"
-                                         "Comment=Shows a Bible verse of the day in the system tray\n"
-                                         "X-GNOME-Autostart-enabled=true\n")
-                              .arg(QCoreApplication::applicationName(), desktopExecQuote(executablePath));
+    const QString entry =
+        QStringLiteral("[Desktop Entry]\n"
+                       "Type=Application\n"
+                       "Name=%1\n"
+                       "Exec=%2\n"
+                       "Icon=quillmere\n"
+                       "Comment=Shows a Bible verse of the day in the system tray\n"
+                       "X-GNOME-Autostart-enabled=true\n")
+            .arg(QCoreApplication::applicationName(), desktopExecQuote(executablePath));
     file.write(entry.toUtf8());
     file.commit();
 }

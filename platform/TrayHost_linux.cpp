@@ -73,7 +73,8 @@ bool TrayHost::hasStatusNotifierHost() const
         watcherService, QStringLiteral("/StatusNotifierWatcher"),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-    const QDBusReply<QVariant> reply = QDBusConnection::sessionBus().call(get, QDBus::Block, busTimeoutMs);
+    const QDBusReply<QVariant> reply =
+        QDBusConnection::sessionBus().call(get, QDBus::Block, busTimeoutMs);
     return reply.isValid() && reply.value().toBool();
 }
 

@@ -2,11 +2,26 @@
 
 // The notification area is always there on Windows, so the icon is created at once and Qt's own
 // icon and balloons serve; none of these questions is asked.
-struct TrayHost::X11 {};
+struct TrayHost::X11
+{};
 
-TrayHost::TrayHost(QObject *parent) : QObject(parent) {}
+TrayHost::TrayHost(QObject *parent)
+    : QObject(parent)
+{}
 TrayHost::~TrayHost() = default;
-bool TrayHost::mayAppearLater() const { return false; }
-bool TrayHost::hasStatusNotifierHost() const { return false; }
-bool TrayHost::hasStatusNotifierWatcher() const { return false; }
-bool TrayHost::hasXEmbedTray() const { return false; }
+bool TrayHost::mayAppearLater() const
+{
+    return false;
+}
+bool TrayHost::hasStatusNotifierHost() const
+{
+    return false;
+}
+bool TrayHost::hasStatusNotifierWatcher() const
+{
+    return false;
+}
+bool TrayHost::hasXEmbedTray() const
+{
+    return false;
+}

@@ -5,7 +5,6 @@
 Book::Book(QString name, QObject *parent)
     : QObject(parent)
     , name(std::move(name))
-{
-}
+{}
 
 Book::~Book() = default;

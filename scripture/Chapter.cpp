@@ -5,7 +5,6 @@
 Chapter::Chapter(QString number, QObject *parent)
     : QObject(parent)
     , number(std::move(number))
-{
-}
+{}
 
 Chapter::~Chapter() = default;

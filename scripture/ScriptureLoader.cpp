@@ -9,8 +9,7 @@
 ScriptureBuilder::ScriptureBuilder(QObject *parent, QList<Book *> &books)
     : parent(parent)
     , books(books)
-{
-}
+{}
 
 void ScriptureBuilder::add(ScriptureEntries entries)
 {
@@ -25,7 +24,8 @@ void ScriptureBuilder::add(ScriptureEntries entries)
             book->chapters.append(chapter);
             break;
         case ScriptureEntry::Kind::Verse:
-            chapter->verses.append(new Verse(std::move(entry.label), std::move(entry.text), chapter));
+            chapter->verses.append(
+                new Verse(std::move(entry.label), std::move(entry.text), chapter));
             break;
         }
     }

@@ -116,14 +116,16 @@ void readScriptureEntries(QXmlStreamReader &xml, const ScriptureDelivery &delive
                     entries = ScriptureEntries();
                 }
                 entries.push_back({ScriptureEntry::Kind::Book,
-                                   attributeValue(xml.attributes(), nameAttribute).toString(), {}});
+                                   attributeValue(xml.attributes(), nameAttribute).toString(),
+                                   {}});
                 inBook = true;
                 chaptersInBook = 0;
             } else if (isNamed(name, chapterTag)) {
                 if (inBook) {
                     const QStringRef number = attributeValue(xml.attributes(), numberAttribute);
                     entries.push_back({ScriptureEntry::Kind::Chapter,
-                                       chapterNumbers.at(chaptersInBook++, number), {}});
+                                       chapterNumbers.at(chaptersInBook++, number),
+                                       {}});
                     inChapter = true;
                     versesInChapter = 0;
                 }
@@ -137,7 +139,8 @@ void readScriptureEntries(QXmlStreamReader &xml, const ScriptureDelivery &delive
                     const QStringRef number = attributeValue(attributes, numberAttribute);
                     const QStringRef text = attributeValue(attributes, textAttribute);
                     entries.push_back({ScriptureEntry::Kind::Verse,
-                                       verseNumbers.at(versesInChapter++, number), text.toString()});
+                                       verseNumbers.at(versesInChapter++, number),
+                                       text.toString()});
                 }
             }
         }
@@ -153,7 +156,8 @@ ScriptureEntries readScriptureEntries(const QString &path)
     QXmlStreamReader xml(ScriptureSource(path).decoded());
     ScriptureEntries all;
     readScriptureEntries(xml, [&all](ScriptureEntries &&part) {
-        all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        all.insert(all.end(), std::make_move_iterator(part.begin()),
+                   std::make_move_iterator(part.end()));
     });
     return all;
 }

@@ -59,7 +59,8 @@ ScriptureEntries ScriptureReading::take()
     applicationBuilt();
     ScriptureEntries part;
     while (nextPart(part))
-        all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        all.insert(all.end(), std::make_move_iterator(part.begin()),
+                   std::make_move_iterator(part.end()));
     finish();
     return all;
 }

@@ -6,7 +6,6 @@ Verse::Verse(QString number, QString text, QObject *parent)
     : QObject(parent)
     , number(std::move(number))
     , text(std::move(text))
-{
-}
+{}
 
 Verse::~Verse() = default;

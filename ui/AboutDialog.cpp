@@ -27,8 +27,8 @@ AboutDialog::AboutDialog(QWidget *parent)
     ui->version_label->setText(QStringLiteral("<span style=\" font-size:18pt;\">")
                                + QCoreApplication::applicationVersion().toHtmlEscaped()
                                + QStringLiteral("</span>"));
-    ui->icon_label->setPixmap(
-        QGuiApplication::windowIcon().pixmap(QSize(kIconSide, kIconSide), QIcon::Normal, QIcon::Off));
+    ui->icon_label->setPixmap(QGuiApplication::windowIcon().pixmap(QSize(kIconSide, kIconSide),
+                                                                   QIcon::Normal, QIcon::Off));
 
     connect(ui->close_button, SIGNAL(clicked()), this, SLOT(close()));
 

@@ -33,7 +33,7 @@ bool LinkLabelTabStop::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool tab = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
         const bool backtab = key->key() == Qt::Key_Backtab
-                             || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+            || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
         // A focused link shows as the label's selection; with one link, the next stop is
         // outside the label.
         if ((tab || backtab) && label->hasSelectedText()) {

@@ -136,15 +136,10 @@ void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
     case QSystemTrayIcon::Trigger:
-    case QSystemTrayIcon::DoubleClick:
-        show();
-        break;
-    case QSystemTrayIcon::MiddleClick:
-        showMessage();
-        break;
+    case QSystemTrayIcon::DoubleClick: show(); break;
+    case QSystemTrayIcon::MiddleClick: showMessage(); break;
     case QSystemTrayIcon::Context:
-    case QSystemTrayIcon::Unknown:
-        break;
+    case QSystemTrayIcon::Unknown: break;
     }
 }
 

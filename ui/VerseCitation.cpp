@@ -9,13 +9,15 @@ const QString kEdition = QStringLiteral("ASV");
 
 QString verseReference(const QString &book, const QString &chapter, const QString &verse)
 {
-    return QStringLiteral("%1 %2:%3").arg(book.simplified(), chapter.simplified(), verse.simplified());
+    return QStringLiteral("%1 %2:%3")
+        .arg(book.simplified(), chapter.simplified(), verse.simplified());
 }
 
 VerseCitation verseCitation(const QString &book, const QString &chapter, const QString &verse,
                             const QString &text)
 {
-    const QString source = QStringLiteral("%1 %2").arg(verseReference(book, chapter, verse), kEdition);
+    const QString source =
+        QStringLiteral("%1 %2").arg(verseReference(book, chapter, verse), kEdition);
     const QString words = text.simplified();
 
     VerseCitation citation;

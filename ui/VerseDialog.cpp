@@ -248,6 +248,7 @@ const Verse *VerseDialog::currentVerse() const
 {
     if (!books)
         return nullptr;
-    return verseAt(*books, {ui->book_box->currentIndex(), ui->chapter_box->currentIndex(),
-                            ui->verse_box->currentIndex()});
+    return verseAt(*books,
+                   {ui->book_box->currentIndex(), ui->chapter_box->currentIndex(),
+                    ui->verse_box->currentIndex()});
 }

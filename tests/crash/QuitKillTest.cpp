@@ -72,8 +72,8 @@ std::vector<OldLog> oldLogs(const QString &day)
     }
     {
         // A hand-made item of 4 MB rides along, which keeps the write busy for a while.
-        const QByteArray old
-            = entry + olderEntries(3) + QByteArray("an old note ").repeated(350000);
+        const QByteArray old =
+            entry + olderEntries(3) + QByteArray("an old note ").repeated(350000);
         logs.push_back({QStringLiteral("4 MB item"), old, entry + old});
     }
     return logs;
@@ -84,14 +84,10 @@ enum class LogState { Old, New, Missing, Other };
 const char *nameOf(LogState state)
 {
     switch (state) {
-    case LogState::Old:
-        return "old";
-    case LogState::New:
-        return "new";
-    case LogState::Missing:
-        return "missing";
-    case LogState::Other:
-        break;
+    case LogState::Old: return "old";
+    case LogState::New: return "new";
+    case LogState::Missing: return "missing";
+    case LogState::Other: break;
     }
     return "neither old nor new";
 }
@@ -292,8 +288,9 @@ void QuitKillTest::killsAtRandomMomentsOfTheQuit()
         const double longest = quitMicroseconds[which] * 1.2;
         std::uniform_real_distribution<double> exponent(std::log(shortest), std::log(longest));
         const double drawn = std::exp(exponent(random));
-        const auto delayMicroseconds
-            = qint64(round == 0 ? shortest : round == 1 ? longest * 2.5 : drawn);
+        const auto delayMicroseconds = qint64(round == 0       ? shortest
+                                                  : round == 1 ? longest * 2.5
+                                                               : drawn);
 
         Trial trial(log);
         QVERIFY2(trial.start(),
@@ -358,8 +355,9 @@ void QuitKillTest::killsAtEveryCallOfTheWrite()
             QVERIFY2(trial.program.exitedWith(0), qPrintable(trial.endNote()));
             events = readTrace(trace);
         }
-        const auto isWrite
-            = [](const HookEvent &event) { return event.call == QLatin1String("write"); };
+        const auto isWrite = [](const HookEvent &event) {
+            return event.call == QLatin1String("write");
+        };
         const auto rename = std::find_if(events.begin(), events.end(), [](const HookEvent &event) {
             return event.call.startsWith(QLatin1String("rename"));
         });
@@ -374,8 +372,8 @@ void QuitKillTest::killsAtEveryCallOfTheWrite()
                   << QStringLiteral("%1:after").arg(event.number);
             if (isWrite(event)) {
                 for (const long part : {1L, event.bytes / 2, event.bytes - 1}) {
-                    const QString stop
-                        = QStringLiteral("%1:partial:%2").arg(event.number).arg(part);
+                    const QString stop =
+                        QStringLiteral("%1:partial:%2").arg(event.number).arg(part);
                     if (part > 0 && part < event.bytes && !stops.contains(stop))
                         stops << stop;
                 }

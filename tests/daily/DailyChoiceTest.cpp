@@ -113,7 +113,8 @@ void DailyChoiceTest::formatsDateInAsciiDigits()
     child.start(QStringLiteral(DATE_STRING_CHILD), QStringList());
     QVERIFY2(child.waitForFinished(30000), qPrintable(child.errorString()));
     QCOMPARE(child.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QStringList lines =
+        QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
 
     // The row means what it says only if the locale's own digits are what it claims.
@@ -198,14 +199,14 @@ void DailyChoiceTest::settles_data()
 
     QTest::newRow("no log") << s << QString() << QList<int>{1, 0, 1} << none << QList<int>{1, 0, 1};
     QTest::newRow("first entry dated today is adopted whatever was drawn")
-        << s << entry("2,1,3", today) + ";" + entry("0,0,0", yesterday) + ";"
-        << QList<int>{0, 0, 0} << none << QList<int>{2, 1, 3};
+        << s << entry("2,1,3", today) + ";" + entry("0,0,0", yesterday) + ";" << QList<int>{0, 0, 0}
+        << none << QList<int>{2, 1, 3};
     QTest::newRow("first of several entries for today wins")
         << s << entry("1,0,0", today) + ";" + entry("2,1,3", today) + ";" << QList<int>{0, 0, 0}
         << none << QList<int>{1, 0, 0};
     QTest::newRow("today's entry is met before the candidate's older one")
-        << s << entry("1,0,0", yesterday) + ";" + entry("2,1,3", today) + ";"
-        << QList<int>{0, 0, 0} << none << QList<int>{2, 1, 3};
+        << s << entry("1,0,0", yesterday) + ";" + entry("2,1,3", today) + ";" << QList<int>{0, 0, 0}
+        << none << QList<int>{2, 1, 3};
     QTest::newRow("a letter in the first field gives book 0")
         << s << entry("x,1,2", today) + ";" << QList<int>{2, 0, 0} << none << QList<int>{0, 1, 2};
     QTest::newRow("a hexadecimal field gives 0")
@@ -222,7 +223,8 @@ void DailyChoiceTest::settles_data()
     QTest::newRow("a trailing blank in the date is not today")
         << s << entry("2,1,3", today) + " ;" << QList<int>{0, 0, 0} << none << QList<int>{0, 0, 0};
     QTest::newRow("a line break after the date is not today")
-        << s << entry("2,1,3", today) + "\n" << QList<int>{0, 0, 0} << none << QList<int>{0, 0, 0};
+        << s << entry("2,1,3", today) + "\n"
+        << QList<int>{0, 0, 0} << none << QList<int>{0, 0, 0};
     QTest::newRow("30 entries without a final separator are scanned to the end")
         << s << (fillerEntries(29) << entry("2,1,3", today)).join(';') << QList<int>{0, 0, 0}
         << none << QList<int>{2, 1, 3};
@@ -239,8 +241,8 @@ void DailyChoiceTest::settles_data()
         << s << entry("1,0,1", yesterday) + ";" + entry("0,0,0", yesterday) + ";"
         << QList<int>{0, 0, 0} << QList<int>{1, 0, 1, 2, 1, 3} << QList<int>{2, 1, 3};
     QTest::newRow("after a redraw today's entry behind still decides")
-        << s << entry("0,0,0", yesterday) + ";" + entry("2,1,3", today) + ";"
-        << QList<int>{0, 0, 0} << QList<int>{1, 0, 1} << QList<int>{2, 1, 3};
+        << s << entry("0,0,0", yesterday) + ";" + entry("2,1,3", today) + ";" << QList<int>{0, 0, 0}
+        << QList<int>{1, 0, 1} << QList<int>{2, 1, 3};
     QTest::newRow("today's entry past the last book is passed over")
         << s << entry("3,0,0", today) + ";" + entry("2,1,3", today) + ";" << QList<int>{0, 0, 0}
         << none << QList<int>{2, 1, 3};
@@ -253,8 +255,8 @@ void DailyChoiceTest::settles_data()
     QTest::newRow("today's entry with a negative position is passed over")
         << s << entry("-1,0,0", today) + ";" << QList<int>{0, 0, 0} << none << QList<int>{0, 0, 0};
     QTest::newRow("the scan goes on past today's entry outside the text")
-        << s << entry("9,9,9", today) + ";" + entry("0,0,0", yesterday) + ";"
-        << QList<int>{0, 0, 0} << QList<int>{1, 0, 1} << QList<int>{1, 0, 1};
+        << s << entry("9,9,9", today) + ";" + entry("0,0,0", yesterday) + ";" << QList<int>{0, 0, 0}
+        << QList<int>{1, 0, 1} << QList<int>{1, 0, 1};
     QTest::newRow("a redraw that meets a book without chapters gives no verse")
         << QList<QList<int>>{{}, {1}} << entry("1,0,0", yesterday) + ";" << QList<int>{1, 0, 0}
         << QList<int>{0} << none;
@@ -288,10 +290,11 @@ void DailyChoiceTest::redrawsEndWhenTheLogHoldsTheWholeText()
     QCOMPARE(asList(settled), (QList<int>{0, 0, 0}));
     QCOMPARE(draws, 3 * kMaxRedraws);
 
-    // Every verse is logged before today's entry: the redraws run out, and today's verse still wins.
+    // Every verse is logged before today's entry: the redraws run out, and today's verse still
+    // wins.
     const QList<Book *> twoVerses = buildScripture({{2}}, &owner);
-    const QString log = entry("0,0,0", yesterday) + ";" + entry("0,0,1", yesterday) + ";"
-                        + entry("0,0,1", today);
+    const QString log =
+        entry("0,0,0", yesterday) + ";" + entry("0,0,1", yesterday) + ";" + entry("0,0,1", today);
     QCOMPARE(asList(settlePosition(log, today, {0, 0, 0}, twoVerses, counting)),
              (QList<int>{0, 0, 1}));
 }

@@ -93,18 +93,10 @@ static QString damaged(QString log, QRandomGenerator &random)
     for (int d = 0; d < damages; ++d) {
         const int at = log.isEmpty() ? 0 : random.bounded(log.size() + 1);
         switch (random.bounded(4)) {
-        case 0:
-            log.insert(at, alphabet.at(random.bounded(alphabet.size())));
-            break;
-        case 1:
-            log.remove(at, 1 + random.bounded(3));
-            break;
-        case 2:
-            log.insert(at, log.mid(random.bounded(log.size() + 1), random.bounded(20)));
-            break;
-        case 3:
-            log.truncate(at);
-            break;
+        case 0: log.insert(at, alphabet.at(random.bounded(alphabet.size()))); break;
+        case 1: log.remove(at, 1 + random.bounded(3)); break;
+        case 2: log.insert(at, log.mid(random.bounded(log.size() + 1), random.bounded(20))); break;
+        case 3: log.truncate(at); break;
         }
     }
     return log;

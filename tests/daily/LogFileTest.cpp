@@ -86,19 +86,21 @@ static QByteArray bytesOf(const QString &path, QFileDevice::Permissions permissi
 static QMap<QString, QByteArray> snapshot(const QString &dirPath)
 {
     QMap<QString, QByteArray> entries;
-    const QFileInfoList infos = QDir(dirPath).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QFileInfoList infos = QDir(dirPath).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                            | QDir::Hidden | QDir::System);
     for (const QFileInfo &info : infos) {
         QByteArray state;
         if (info.isSymLink())
             state = "link to " + info.symLinkTarget().toUtf8();
         else if (info.isDir())
             state = "folder holding "
-                    + QDir(info.filePath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
-                          .join(',').toUtf8();
+                + QDir(info.filePath())
+                      .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                      .join(',')
+                      .toUtf8();
         else if (info.isFile())
             state = QByteArray::number(int(info.permissions())) + ":"
-                    + bytesOf(info.filePath(), info.permissions());
+                + bytesOf(info.filePath(), info.permissions());
         else
             state = "special";
         entries.insert(info.fileName(), state);
@@ -252,8 +254,8 @@ void LogFileTest::leavesPathAlone()
     const bool fullDisk = whatIsThere.startsWith("full disk");
     const bool smallLog = whatIsThere.endsWith("small log");
     // A full disk stops the write part way through the new log.
-    const QString newLog = QStringLiteral("0,0,0,24.03.07;")
-                           + QString(smallLog ? 100 : 1 << 20, QLatin1Char('x'));
+    const QString newLog =
+        QStringLiteral("0,0,0,24.03.07;") + QString(smallLog ? 100 : 1 << 20, QLatin1Char('x'));
     const QByteArray path = QFile::encodeName(logPath());
     AtScopeEnd restore;
     // Root reads and writes everything: as root, this takes another user's part.
@@ -322,14 +324,17 @@ void LogFileTest::writesInPlaceWhereFolderRefuses()
 
     if (log != "none") {
         putBytes(logPath(), oldBytes);
-        QVERIFY(QFile::setPermissions(logPath(), log == "writable" ? kEveryoneWrites : kEveryoneReads));
+        QVERIFY(
+            QFile::setPermissions(logPath(), log == "writable" ? kEveryoneWrites : kEveryoneReads));
     }
-    QVERIFY(QFile::setPermissions(folder->path(), kEveryoneReads | QFileDevice::ExeOwner
-                                                      | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(folder->path(),
+                                  kEveryoneReads | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                      | QFileDevice::ExeOther));
     AtScopeEnd restore;
     restore.set([this] {
-        QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                  | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder->path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                  | QFileDevice::ExeOwner);
     });
     QMap<QString, QByteArray> expected = snapshot(folder->path());
     if (written) {

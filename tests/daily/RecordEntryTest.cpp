@@ -32,13 +32,12 @@ void RecordEntryTest::records_data()
     const QList<int> p = {3, 1, 2};
 
     QTest::newRow("no file or an empty file") << QString() << p << newEntry + ";";
-    QTest::newRow("positions from 0") << QString() << QList<int>{0, 0, 0}
-                                      << QStringLiteral("0,0,0,24.03.07;");
+    QTest::newRow("positions from 0")
+        << QString() << QList<int>{0, 0, 0} << QStringLiteral("0,0,0,24.03.07;");
     QTest::newRow("one entry with a final separator")
         << olderEntries(1).join(';') + ";" << p << newEntry + ";" + olderEntries(1).join(';') + ";";
-    QTest::newRow("28 entries with a final separator give 29")
-        << olderEntries(28).join(';') + ";" << p
-        << newEntry + ";" + olderEntries(28).join(';') + ";";
+    QTest::newRow("28 entries with a final separator give 29") << olderEntries(28).join(';')
+            + ";" << p << newEntry + ";" + olderEntries(28).join(';') + ";";
     QTest::newRow("29 entries with a final separator give 30 and none")
         << olderEntries(29).join(';') + ";" << p << newEntry + ";" + olderEntries(29).join(';');
     QTest::newRow("30 entries stay 30 with the oldest gone")
@@ -48,8 +47,8 @@ void RecordEntryTest::records_data()
     QTest::newRow("foreign text without a separator becomes a second item")
         << QStringLiteral("hello") << p << newEntry + ";hello";
     QTest::newRow("a line break after the last entry stays in the last item")
-        << olderEntries(1).join(';') + ";\n" << p
-        << newEntry + ";" + olderEntries(1).join(';') + ";\n";
+        << olderEntries(1).join(';') + ";\n"
+        << p << newEntry + ";" + olderEntries(1).join(';') + ";\n";
     QTest::newRow("empty items count")
         << QString(40, QLatin1Char(';')) << p << newEntry + QString(29, QLatin1Char(';'));
     QTest::newRow("foreign characters are carried along")

@@ -9,8 +9,7 @@ QString entryText(const VersePosition &p, const QString &date)
 
 DrawSequence::DrawSequence(QList<int> draws)
     : m_draws(std::move(draws))
-{
-}
+{}
 
 RandomSource DrawSequence::source()
 {

@@ -1,8 +1,8 @@
 // The About dialog: what it shows, its fixed size taken from its contents, and its life as a
 // modeless child of the settings window.
 
-#include "app/Identity.h"
 #include "ui/AboutDialog.h"
+#include "app/Identity.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -81,8 +81,10 @@ void AboutDialogTest::showsNameAndVersion_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("version");
 
-    QTest::newRow("the program's own") << "Quillmere" << "1.0.0.0";
-    QTest::newRow("another version") << "Quillmere" << "2.14.0.317";
+    QTest::newRow("the program's own") << "Quillmere"
+                                       << "1.0.0.0";
+    QTest::newRow("another version") << "Quillmere"
+                                     << "2.14.0.317";
 }
 
 void AboutDialogTest::showsNameAndVersion()
@@ -157,7 +159,8 @@ void AboutDialogTest::sizeFollowsContents_data()
     QTest::addColumn<QString>("name");
 
     QTest::newRow("the program's name") << "Quillmere";
-    QTest::newRow("a name wider than the form") << "Quillmere, a rather longer name than the form was drawn for";
+    QTest::newRow("a name wider than the form")
+        << "Quillmere, a rather longer name than the form was drawn for";
 }
 
 void AboutDialogTest::sizeFollowsContents()

@@ -27,7 +27,7 @@ Q_DECLARE_METATYPE(QMargins)
 
 // The generated form objects keep their pointers in the order the forms create them; code that
 // walks them (or reads them in a debugger) relies on it.
-#define QUILLMERE_IN_ORDER(Form, a, b) \
+#define QUILLMERE_IN_ORDER(Form, a, b)                                                             \
     static_assert(offsetof(Form, a) < offsetof(Form, b), #Form ": " #a " before " #b)
 QUILLMERE_IN_ORDER(Ui_VerseDialog, gridLayout_2, next_button);
 QUILLMERE_IN_ORDER(Ui_VerseDialog, next_button, scrollArea);
@@ -123,26 +123,44 @@ void DialogFormsTest::gridCells_data()
     QTest::addColumn<QRect>("cell"); // x column, y row, width column span, height row span
 
     const QString verse = QStringLiteral("VerseDialog");
-    QTest::newRow("selector panel") << verse << "gridLayout_2" << "widget" << QRect(0, 0, 4, 1);
-    QTest::newRow("back arrow") << verse << "gridLayout_2" << "prev_button" << QRect(0, 1, 1, 1);
-    QTest::newRow("verse text") << verse << "gridLayout_2" << "scrollArea" << QRect(1, 1, 2, 1);
-    QTest::newRow("forward arrow") << verse << "gridLayout_2" << "next_button" << QRect(3, 1, 1, 1);
-    QTest::newRow("bottom bar") << verse << "gridLayout_2" << "widget_2" << QRect(0, 2, 4, 1);
-    QTest::newRow("Book") << verse << "gridLayout" << "label" << QRect(0, 0, 1, 1);
-    QTest::newRow("Chapter") << verse << "gridLayout" << "label_2" << QRect(1, 0, 1, 1);
-    QTest::newRow("Verse") << verse << "gridLayout" << "label_3" << QRect(2, 0, 1, 1);
-    QTest::newRow("book box") << verse << "gridLayout" << "book_box" << QRect(0, 1, 1, 1);
-    QTest::newRow("chapter box") << verse << "gridLayout" << "chapter_box" << QRect(1, 1, 1, 1);
-    QTest::newRow("verse box") << verse << "gridLayout" << "verse_box" << QRect(2, 1, 1, 1);
+    QTest::newRow("selector panel") << verse << "gridLayout_2"
+                                    << "widget" << QRect(0, 0, 4, 1);
+    QTest::newRow("back arrow") << verse << "gridLayout_2"
+                                << "prev_button" << QRect(0, 1, 1, 1);
+    QTest::newRow("verse text") << verse << "gridLayout_2"
+                                << "scrollArea" << QRect(1, 1, 2, 1);
+    QTest::newRow("forward arrow") << verse << "gridLayout_2"
+                                   << "next_button" << QRect(3, 1, 1, 1);
+    QTest::newRow("bottom bar") << verse << "gridLayout_2"
+                                << "widget_2" << QRect(0, 2, 4, 1);
+    QTest::newRow("Book") << verse << "gridLayout"
+                          << "label" << QRect(0, 0, 1, 1);
+    QTest::newRow("Chapter") << verse << "gridLayout"
+                             << "label_2" << QRect(1, 0, 1, 1);
+    QTest::newRow("Verse") << verse << "gridLayout"
+                           << "label_3" << QRect(2, 0, 1, 1);
+    QTest::newRow("book box") << verse << "gridLayout"
+                              << "book_box" << QRect(0, 1, 1, 1);
+    QTest::newRow("chapter box") << verse << "gridLayout"
+                                 << "chapter_box" << QRect(1, 1, 1, 1);
+    QTest::newRow("verse box") << verse << "gridLayout"
+                               << "verse_box" << QRect(2, 1, 1, 1);
 
     const QString about = QStringLiteral("AboutDialog");
-    QTest::newRow("icon") << about << "gridLayout" << "icon_label" << QRect(0, 0, 1, 3);
-    QTest::newRow("name") << about << "gridLayout" << "name_label" << QRect(1, 0, 2, 1);
-    QTest::newRow("version") << about << "gridLayout" << "version_label" << QRect(1, 1, 2, 1);
-    QTest::newRow("logo") << about << "gridLayout" << "date_label" << QRect(1, 2, 2, 1);
-    QTest::newRow("maker bar") << about << "gridLayout" << "widget" << QRect(0, 4, 3, 1);
-    QTest::newRow("maker line") << about << "gridLayout_2" << "label_2" << QRect(0, 0, 1, 1);
-    QTest::newRow("Close") << about << "gridLayout_2" << "close_button" << QRect(1, 0, 1, 1);
+    QTest::newRow("icon") << about << "gridLayout"
+                          << "icon_label" << QRect(0, 0, 1, 3);
+    QTest::newRow("name") << about << "gridLayout"
+                          << "name_label" << QRect(1, 0, 2, 1);
+    QTest::newRow("version") << about << "gridLayout"
+                             << "version_label" << QRect(1, 1, 2, 1);
+    QTest::newRow("logo") << about << "gridLayout"
+                          << "date_label" << QRect(1, 2, 2, 1);
+    QTest::newRow("maker bar") << about << "gridLayout"
+                               << "widget" << QRect(0, 4, 3, 1);
+    QTest::newRow("maker line") << about << "gridLayout_2"
+                                << "label_2" << QRect(0, 0, 1, 1);
+    QTest::newRow("Close") << about << "gridLayout_2"
+                           << "close_button" << QRect(1, 0, 1, 1);
 }
 
 void DialogFormsTest::gridCells()
@@ -170,17 +188,26 @@ void DialogFormsTest::sizePolicies_data()
     QTest::addColumn<int>("vertical");
 
     const QString verse = QStringLiteral("VerseDialog");
-    QTest::newRow("forward arrow") << verse << "next_button" << int(QSizePolicy::Minimum) << int(QSizePolicy::Fixed);
-    QTest::newRow("back arrow") << verse << "prev_button" << int(QSizePolicy::Preferred) << int(QSizePolicy::Fixed);
-    QTest::newRow("book box") << verse << "book_box" << int(QSizePolicy::Expanding) << int(QSizePolicy::Fixed);
-    QTest::newRow("chapter box") << verse << "chapter_box" << int(QSizePolicy::Minimum) << int(QSizePolicy::Fixed);
-    QTest::newRow("verse box") << verse << "verse_box" << int(QSizePolicy::Minimum) << int(QSizePolicy::Fixed);
-    QTest::newRow("link") << verse << "label_4" << int(QSizePolicy::Expanding) << int(QSizePolicy::Preferred);
-    QTest::newRow("Close") << verse << "pushButton" << int(QSizePolicy::Minimum) << int(QSizePolicy::Fixed);
+    QTest::newRow("forward arrow")
+        << verse << "next_button" << int(QSizePolicy::Minimum) << int(QSizePolicy::Fixed);
+    QTest::newRow("back arrow") << verse << "prev_button" << int(QSizePolicy::Preferred)
+                                << int(QSizePolicy::Fixed);
+    QTest::newRow("book box") << verse << "book_box" << int(QSizePolicy::Expanding)
+                              << int(QSizePolicy::Fixed);
+    QTest::newRow("chapter box") << verse << "chapter_box" << int(QSizePolicy::Minimum)
+                                 << int(QSizePolicy::Fixed);
+    QTest::newRow("verse box") << verse << "verse_box" << int(QSizePolicy::Minimum)
+                               << int(QSizePolicy::Fixed);
+    QTest::newRow("link") << verse << "label_4" << int(QSizePolicy::Expanding)
+                          << int(QSizePolicy::Preferred);
+    QTest::newRow("Close") << verse << "pushButton" << int(QSizePolicy::Minimum)
+                           << int(QSizePolicy::Fixed);
 
     const QString about = QStringLiteral("AboutDialog");
-    QTest::newRow("logo") << about << "date_label" << int(QSizePolicy::Expanding) << int(QSizePolicy::Expanding);
-    QTest::newRow("maker line") << about << "label_2" << int(QSizePolicy::Expanding) << int(QSizePolicy::Preferred);
+    QTest::newRow("logo") << about << "date_label" << int(QSizePolicy::Expanding)
+                          << int(QSizePolicy::Expanding);
+    QTest::newRow("maker line") << about << "label_2" << int(QSizePolicy::Expanding)
+                                << int(QSizePolicy::Preferred);
 }
 
 void DialogFormsTest::sizePolicies()
@@ -227,7 +254,8 @@ void DialogFormsTest::icons_data()
     const auto buttonIcon = [this](const char *name) {
         return verseDialog->findChild<QPushButton *>(QLatin1String(name))->icon();
     };
-    QTest::newRow("forward arrow") << buttonIcon("next_button") << ":/images/Actions-arrow-right.ico";
+    QTest::newRow("forward arrow")
+        << buttonIcon("next_button") << ":/images/Actions-arrow-right.ico";
     QTest::newRow("back arrow") << buttonIcon("prev_button") << ":/images/Actions-arrow-left.ico";
     QTest::newRow("Close") << buttonIcon("pushButton") << ":/images/Actions-edit-delete.ico";
     QTest::newRow("About window") << aboutDialog->windowIcon() << ":/images/Actions-help-about.ico";
@@ -253,9 +281,11 @@ void DialogFormsTest::margins_data()
     QTest::addColumn<int>("verticalSpacing");
 
     const QString verse = QStringLiteral("VerseDialog");
-    QTest::newRow("reading grid") << verse << "gridLayout_2" << QMargins(-1, -1, -1, -1) << -1 << -1;
+    QTest::newRow("reading grid") << verse << "gridLayout_2" << QMargins(-1, -1, -1, -1) << -1
+                                  << -1;
     QTest::newRow("selector panel") << verse << "gridLayout" << QMargins(0, 0, 0, 0) << -1 << 6;
-    QTest::newRow("verse text") << verse << "verticalLayout" << QMargins(-1, -1, -1, -1) << -1 << -1;
+    QTest::newRow("verse text") << verse << "verticalLayout" << QMargins(-1, -1, -1, -1) << -1
+                                << -1;
     QTest::newRow("bottom bar") << verse << "horizontalLayout" << QMargins(0, 0, 0, 0) << 0 << 0;
 
     const QString about = QStringLiteral("AboutDialog");
@@ -287,11 +317,13 @@ void DialogFormsTest::margins()
     if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
         QCOMPARE(grid->horizontalSpacing(),
                  resolved(horizontalSpacing, QStyle::PM_LayoutHorizontalSpacing));
-        QCOMPARE(grid->verticalSpacing(), resolved(verticalSpacing, QStyle::PM_LayoutVerticalSpacing));
+        QCOMPARE(grid->verticalSpacing(),
+                 resolved(verticalSpacing, QStyle::PM_LayoutVerticalSpacing));
     } else if (qobject_cast<QBoxLayout *>(layout)->direction() == QBoxLayout::TopToBottom) {
         QCOMPARE(layout->spacing(), resolved(verticalSpacing, QStyle::PM_LayoutVerticalSpacing));
     } else {
-        QCOMPARE(layout->spacing(), resolved(horizontalSpacing, QStyle::PM_LayoutHorizontalSpacing));
+        QCOMPARE(layout->spacing(),
+                 resolved(horizontalSpacing, QStyle::PM_LayoutHorizontalSpacing));
     }
 }
 
@@ -302,11 +334,17 @@ void DialogFormsTest::texts_data()
     QTest::addColumn<QString>("text");
 
     const QString verse = QStringLiteral("VerseDialog");
-    QTest::newRow("Book") << verse << "label" << "Book";
-    QTest::newRow("Chapter") << verse << "label_2" << "Chapter";
-    QTest::newRow("Verse") << verse << "label_3" << "Verse";
-    QTest::newRow("Close") << verse << "pushButton" << "Close";
-    QTest::newRow("About Close") << "AboutDialog" << "close_button" << "Close";
+    QTest::newRow("Book") << verse << "label"
+                          << "Book";
+    QTest::newRow("Chapter") << verse << "label_2"
+                             << "Chapter";
+    QTest::newRow("Verse") << verse << "label_3"
+                           << "Verse";
+    QTest::newRow("Close") << verse << "pushButton"
+                           << "Close";
+    QTest::newRow("About Close") << "AboutDialog"
+                                 << "close_button"
+                                 << "Close";
 }
 
 void DialogFormsTest::texts()
@@ -371,7 +409,8 @@ void DialogFormsTest::aboutLabels()
     QCOMPARE(icon->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask),
              Qt::AlignLeft | Qt::AlignVCenter);
     for (const char *name : {"name_label", "version_label", "date_label"})
-        QCOMPARE(aboutDialog->findChild<QLabel *>(QLatin1String(name))->alignment(), Qt::AlignCenter);
+        QCOMPARE(aboutDialog->findChild<QLabel *>(QLatin1String(name))->alignment(),
+                 Qt::AlignCenter);
     QVERIFY(!aboutDialog->findChild<QLabel *>(QStringLiteral("date_label"))->hasScaledContents());
 }
 
@@ -382,9 +421,10 @@ void DialogFormsTest::makerLinks_data()
     QTest::addColumn<QString>("shownText");
 
     const QString url = QString::fromLatin1(kMakerUrl);
-    QTest::newRow("reading dialog") << "VerseDialog" << "label_4" << url;
-    QTest::newRow("About dialog") << "AboutDialog" << "label_2"
-                                  << QStringLiteral("Copyright\nBrackenfold ") + url;
+    QTest::newRow("reading dialog") << "VerseDialog"
+                                    << "label_4" << url;
+    QTest::newRow("About dialog") << "AboutDialog"
+                                  << "label_2" << QStringLiteral("Copyright\nBrackenfold ") + url;
 }
 
 void DialogFormsTest::makerLinks()

@@ -58,8 +58,10 @@ void VerseDialogAccessibilityTest::arrowsAreNamed_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("back") << "prev_button" << "Previous verse";
-    QTest::newRow("forward") << "next_button" << "Next verse";
+    QTest::newRow("back") << "prev_button"
+                          << "Previous verse";
+    QTest::newRow("forward") << "next_button"
+                             << "Next verse";
 }
 
 void VerseDialogAccessibilityTest::arrowsAreNamed()
@@ -84,9 +86,15 @@ void VerseDialogAccessibilityTest::boxesAreKnownByTheirLabels_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("current");
 
-    QTest::newRow("book") << "book_box" << "Book" << "Book 2";
-    QTest::newRow("chapter") << "chapter_box" << "Chapter" << "2";
-    QTest::newRow("verse") << "verse_box" << "Verse" << "3";
+    QTest::newRow("book") << "book_box"
+                          << "Book"
+                          << "Book 2";
+    QTest::newRow("chapter") << "chapter_box"
+                             << "Chapter"
+                             << "2";
+    QTest::newRow("verse") << "verse_box"
+                           << "Verse"
+                           << "3";
 }
 
 void VerseDialogAccessibilityTest::boxesAreKnownByTheirLabels()
@@ -126,15 +134,15 @@ void VerseDialogAccessibilityTest::verseTextSaysWhichVerse_data()
     QTest::addColumn<QStringList>("names"); // the name on opening, then after each action
 
     QTest::newRow("opening") << Place{1, 0, 1} << QStringList() << QStringList{"Book 1 1:2"};
-    QTest::newRow("across a chapter end")
-        << Place{0, 0, 1} << QStringList{"next", "prev"} << QStringList{"Book 0 1:2", "Book 0 2:1", "Book 0 1:2"};
-    QTest::newRow("across a book end")
-        << Place{0, 1, 0} << QStringList{"next", "prev"} << QStringList{"Book 0 2:1", "Book 1 1:1", "Book 0 2:1"};
-    QTest::newRow("round the text's ends")
-        << Place{2, 1, 2} << QStringList{"next", "prev"} << QStringList{"Book 2 2:3", "Book 0 1:1", "Book 2 2:3"};
-    QTest::newRow("choosing")
-        << Place{0, 0, 0} << QStringList{"book 2", "chapter 1", "verse 1"}
-        << QStringList{"Book 0 1:1", "Book 2 1:1", "Book 2 2:1", "Book 2 2:2"};
+    QTest::newRow("across a chapter end") << Place{0, 0, 1} << QStringList{"next", "prev"}
+                                          << QStringList{"Book 0 1:2", "Book 0 2:1", "Book 0 1:2"};
+    QTest::newRow("across a book end") << Place{0, 1, 0} << QStringList{"next", "prev"}
+                                       << QStringList{"Book 0 2:1", "Book 1 1:1", "Book 0 2:1"};
+    QTest::newRow("round the text's ends") << Place{2, 1, 2} << QStringList{"next", "prev"}
+                                           << QStringList{"Book 2 2:3", "Book 0 1:1", "Book 2 2:3"};
+    QTest::newRow("choosing") << Place{0, 0, 0} << QStringList{"book 2", "chapter 1", "verse 1"}
+                              << QStringList{"Book 0 1:1", "Book 2 1:1", "Book 2 2:1",
+                                             "Book 2 2:2"};
 }
 
 void VerseDialogAccessibilityTest::verseTextSaysWhichVerse()

@@ -143,10 +143,11 @@ void VerseDialogCopyTest::copiesShownVerse_data()
     QTest::newRow("stepped back round the start")
         << Place{0, 0, 0} << QStringList{"prev"}
         << "The grace of the Lord Jesus be with the saints. Amen. (Revelation 22:21 ASV)";
-    QTest::newRow("a chosen Psalm") << Place{0, 0, 0} << QStringList{"book 18", "chapter 116", "verse 1"}
-                                    << "For his lovingkindness is great toward us; And the truth "
-                                       "of Jehovah endureth for ever. Praise ye Jehovah. "
-                                       "(Psalm 117:2 ASV)";
+    QTest::newRow("a chosen Psalm")
+        << Place{0, 0, 0} << QStringList{"book 18", "chapter 116", "verse 1"}
+        << "For his lovingkindness is great toward us; And the truth "
+           "of Jehovah endureth for ever. Praise ye Jehovah. "
+           "(Psalm 117:2 ASV)";
 }
 
 void VerseDialogCopyTest::copiesShownVerse()
@@ -182,7 +183,8 @@ void VerseDialogCopyTest::copiesNumbersAsTheTextHoldsThem()
 {
     // The second chapter is numbered "7" and its only verse "2": positions would say 2:1.
     QObject smallOwner;
-    QList<Book *> small = buildSmallText(QStringLiteral("Alpha: 1=1,2 ; 7=2 | Beta: 1=1"), &smallOwner);
+    QList<Book *> small =
+        buildSmallText(QStringLiteral("Alpha: 1=1,2 ; 7=2 | Beta: 1=1"), &smallOwner);
     const auto dialog = openActive(&small, {0, 1, 0});
     QVERIFY(dialog);
     pressCopy();

@@ -21,7 +21,7 @@ const QString kLayout =
     QStringLiteral("Alpha: 1=1,2,3; 2=2; 3=1,2 | Beta: 1=1,2 | Gamma: 1=1,2; 2=1,2,3");
 
 // The stops Tab makes, in order, starting after the book box.
-const QStringList kTabOrder = {"chapter_box", "verse_box", "prev_button", "next_button",
+const QStringList kTabOrder = {"chapter_box", "verse_box",  "prev_button", "next_button",
                                "label_4",     "pushButton", "book_box"};
 
 struct ActiveDialog
@@ -59,8 +59,8 @@ QString tabOnce(Qt::Key key)
         return QString();
     if (auto *label = qobject_cast<QLabel *>(focus))
         return label->selectedText() == QLatin1String("https://brackenfold.example/")
-                   ? focus->objectName()
-                   : focus->objectName() + QStringLiteral(" without its link");
+            ? focus->objectName()
+            : focus->objectName() + QStringLiteral(" without its link");
     return focus->objectName();
 }
 
@@ -102,8 +102,8 @@ void VerseDialogKeysTest::keyDoesWhatItsButtonDoes_data()
     const QKeySequence altRight(Qt::ALT + Qt::Key_Right);
     const QKeySequence pageUp(Qt::Key_PageUp);
     const QKeySequence pageDown(Qt::Key_PageDown);
-    const QStringList focuses = {"book_box",   "chapter_box", "verse_box", "prev_button",
-                                 "next_button", "verse_text", "label_4",   "pushButton"};
+    const QStringList focuses = {"book_box",    "chapter_box", "verse_box", "prev_button",
+                                 "next_button", "verse_text",  "label_4",   "pushButton"};
 
     struct Step
     {
@@ -146,7 +146,8 @@ void VerseDialogKeysTest::keyDoesWhatItsButtonDoes_data()
 
     // Enter in a box reads on, as the next arrow is the dialog's default button.
     QTest::newRow("Enter in the verse box at a chapter end")
-        << QKeySequence(Qt::Key_Return) << "verse_box" << Place{0, 0, 2} << "next" << Place{0, 1, 0};
+        << QKeySequence(Qt::Key_Return) << "verse_box" << Place{0, 0, 2} << "next"
+        << Place{0, 1, 0};
     QTest::newRow("Enter in the book box at the text's end")
         << QKeySequence(Qt::Key_Enter) << "book_box" << Place{2, 1, 2} << "next" << Place{0, 0, 0};
 }
@@ -186,17 +187,24 @@ void VerseDialogKeysTest::boxesKeepTheirKeys_data()
     QTest::addColumn<QString>("keys"); // a key name, or text typed
     QTest::addColumn<Place>("expected");
 
-    QTest::newRow("Down in the verse box") << "verse_box" << Place{0, 0, 0} << "Down" << Place{0, 0, 1};
+    QTest::newRow("Down in the verse box")
+        << "verse_box" << Place{0, 0, 0} << "Down" << Place{0, 0, 1};
     QTest::newRow("Up in the verse box") << "verse_box" << Place{0, 0, 1} << "Up" << Place{0, 0, 0};
     // The box's own key stops at its last entry; it does not step into the next chapter.
     QTest::newRow("Down at the verse box's end")
         << "verse_box" << Place{0, 0, 2} << "Down" << Place{0, 0, 2};
-    QTest::newRow("Down in the chapter box") << "chapter_box" << Place{0, 0, 2} << "Down" << Place{0, 1, 0};
-    QTest::newRow("Up in the chapter box") << "chapter_box" << Place{0, 2, 1} << "Up" << Place{0, 1, 0};
-    QTest::newRow("Down in the book box") << "book_box" << Place{0, 1, 0} << "Down" << Place{1, 0, 0};
-    QTest::newRow("Up at the book box's start") << "book_box" << Place{0, 0, 1} << "Up" << Place{0, 0, 1};
-    QTest::newRow("a letter in the book box") << "book_box" << Place{0, 0, 0} << "g" << Place{2, 0, 0};
-    QTest::newRow("a digit in the verse box") << "verse_box" << Place{2, 1, 0} << "3" << Place{2, 1, 2};
+    QTest::newRow("Down in the chapter box")
+        << "chapter_box" << Place{0, 0, 2} << "Down" << Place{0, 1, 0};
+    QTest::newRow("Up in the chapter box")
+        << "chapter_box" << Place{0, 2, 1} << "Up" << Place{0, 1, 0};
+    QTest::newRow("Down in the book box")
+        << "book_box" << Place{0, 1, 0} << "Down" << Place{1, 0, 0};
+    QTest::newRow("Up at the book box's start")
+        << "book_box" << Place{0, 0, 1} << "Up" << Place{0, 0, 1};
+    QTest::newRow("a letter in the book box")
+        << "book_box" << Place{0, 0, 0} << "g" << Place{2, 0, 0};
+    QTest::newRow("a digit in the verse box")
+        << "verse_box" << Place{2, 1, 0} << "3" << Place{2, 1, 2};
 }
 
 void VerseDialogKeysTest::boxesKeepTheirKeys()

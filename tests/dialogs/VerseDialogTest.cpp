@@ -29,8 +29,7 @@ struct OpenDialog
         : books(buildSmallText(layout, &owner))
         , dialog(new VerseDialog(&books, start.book, start.chapter, start.verse))
         , view(dialog)
-    {
-    }
+    {}
     ~OpenDialog() { delete dialog; }
 
     QObject owner;
@@ -94,10 +93,8 @@ void VerseDialogTest::declaresItsFivePrivateSlots()
     QCOMPARE(meta.superClass(), &QDialog::staticMetaObject);
     QCOMPARE(meta.propertyCount(), meta.propertyOffset());
     const QList<QPair<QByteArray, QByteArray>> expected = {
-        {"fillChapters(int)", "p_Book"},
-        {"fillVerses(int)", "p_Chapter"},
-        {"showVerse(int)", "p_Verse"},
-        {"goNext()", QByteArray()},
+        {"fillChapters(int)", "p_Book"}, {"fillVerses(int)", "p_Chapter"},
+        {"showVerse(int)", "p_Verse"},   {"goNext()", QByteArray()},
         {"goPrev()", QByteArray()},
     };
     QCOMPARE(meta.methodCount() - meta.methodOffset(), expected.size());
@@ -164,8 +161,8 @@ void VerseDialogTest::steps_data()
     row("prev at the start wraps to the end", kThreeBooks, {0, 0, 0}, prev, {2, 1, 2});
 
     // After a backward step across a boundary, what follows must behave as usual.
-    row("on back through a single-chapter book", kThreeBooks, {2, 0, 0},
-        {"prev", "prev", "prev"}, {0, 2, 1});
+    row("on back through a single-chapter book", kThreeBooks, {2, 0, 0}, {"prev", "prev", "prev"},
+        {0, 2, 1});
     row("prev into a single verse, then choose a chapter", kThreeBooks, {0, 2, 0},
         {"prev", "chapter 2"}, {0, 2, 0});
     row("prev wrap, then choose a book", kThreeBooks, {0, 0, 0}, {"prev", "book 1"}, {1, 0, 0});
@@ -173,8 +170,8 @@ void VerseDialogTest::steps_data()
     row("wrap forward and back", kThreeBooks, {2, 1, 2}, {"next", "prev"}, {2, 1, 2});
     row("prev into a previous book ending in a single verse",
         QStringLiteral("Alpha: 1=1,2; 2=2 | Beta: 1=1"), {1, 0, 0}, prev, {0, 1, 0});
-    row("prev into a book of a single verse", QStringLiteral("Solo: 1=5 | Beta: 1=1,2"),
-        {1, 0, 0}, prev, {0, 0, 0});
+    row("prev into a book of a single verse", QStringLiteral("Solo: 1=5 | Beta: 1=1,2"), {1, 0, 0},
+        prev, {0, 0, 0});
 
     // A one-book text wraps within its book.
     const QString oneBook = QStringLiteral("One: 1=1,2; 2=1,2");
@@ -296,7 +293,8 @@ void VerseDialogTest::unreadableStartShowsNothing_data()
     QTest::newRow("verse negative") << false << kThreeBooks << Place{2, 1, -1};
     QTest::newRow("far outside") << false << kThreeBooks << Place{INT_MAX, INT_MIN, INT_MAX};
     QTest::newRow("book without chapters") << false << QStringLiteral("Hollow:") << Place{0, 0, 0};
-    QTest::newRow("chapter without verses") << false << QStringLiteral("Alpha: 1=") << Place{0, 0, 0};
+    QTest::newRow("chapter without verses")
+        << false << QStringLiteral("Alpha: 1=") << Place{0, 0, 0};
 }
 
 void VerseDialogTest::unreadableStartShowsNothing()

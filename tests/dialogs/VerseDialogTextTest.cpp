@@ -139,7 +139,8 @@ void VerseDialogTextTest::choosing_data()
     QTest::newRow("Revelation") << Place{18, 118, 175} << "book 65" << Place{65, 0, 0};
     QTest::newRow("back to Genesis") << Place{65, 21, 20} << "book 0" << Place{0, 0, 0};
     QTest::newRow("Psalm 119") << Place{18, 0, 5} << "chapter 118" << Place{18, 118, 0};
-    QTest::newRow("a verse of Psalm 119") << Place{18, 118, 0} << "verse 175" << Place{18, 118, 175};
+    QTest::newRow("a verse of Psalm 119")
+        << Place{18, 118, 0} << "verse 175" << Place{18, 118, 175};
 }
 
 void VerseDialogTextTest::choosing()
@@ -179,10 +180,11 @@ void VerseDialogTextTest::wholeWalk()
         const bool right = shown == expected && view.verseText->text() == verseAt(expected)->text
             && view.verseBox->currentText() == verseAt(expected)->number;
         if (!right) {
-            QFAIL(qPrintable(QStringLiteral("step %1: expected %2 showing \"%3\", got %4 showing \"%5\"")
-                                 .arg(step)
-                                 .arg(describe(expected), verseAt(expected)->text, describe(shown),
-                                      view.verseText->text())));
+            QFAIL(qPrintable(
+                QStringLiteral("step %1: expected %2 showing \"%3\", got %4 showing \"%5\"")
+                    .arg(step)
+                    .arg(describe(expected), verseAt(expected)->text, describe(shown),
+                         view.verseText->text())));
         }
         // Each refill lists exactly what the new book or chapter holds.
         if (shown.book != before.book)

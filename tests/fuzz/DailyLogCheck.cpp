@@ -38,7 +38,9 @@ quint64 hashOf(const QByteArray &bytes)
 class Draws
 {
 public:
-    explicit Draws(quint64 seed) : m_state(seed) {}
+    explicit Draws(quint64 seed)
+        : m_state(seed)
+    {}
 
     int next()
     {

@@ -48,8 +48,7 @@ QString checkElfNote(const QByteArray &file)
             return QStringLiteral("read the version %1 from a note without a valid one")
                 .arg(versionText(read));
         break;
-    case PayloadVersion::Unknown:
-        break;
+    case PayloadVersion::Unknown: break;
     }
     return QString();
 }

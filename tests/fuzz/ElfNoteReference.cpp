@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint32_t kPackageNoteType = 0xcafe1a7e;
 
-template <typename T>
+template<typename T>
 T swapped(T value)
 {
     T result = 0;
@@ -24,7 +24,7 @@ T swapped(T value)
 }
 
 // Reads a T from the file and brings it into the host's order.
-template <typename T>
+template<typename T>
 T fileValue(const unsigned char *at, bool foreignOrder)
 {
     T value;
@@ -51,7 +51,8 @@ PackageNoteLookup walkSegment(const unsigned char *segment, std::uint64_t length
             break;
         if (type == kPackageNoteType && nameSize == 4
             && std::memcmp(note + sizeof(Elf32_Nhdr), "FDO", 4) == 0)
-            return {true, QByteArray(reinterpret_cast<const char *>(segment + descAt), int(descSize))};
+            return {true,
+                    QByteArray(reinterpret_cast<const char *>(segment + descAt), int(descSize))};
         const std::uint64_t next = descAt + roundUp(descSize, alignment);
         if (next > length)
             break;
@@ -60,7 +61,7 @@ PackageNoteLookup walkSegment(const unsigned char *segment, std::uint64_t length
     return {};
 }
 
-template <typename Ehdr, typename Phdr>
+template<typename Ehdr, typename Phdr>
 PackageNoteLookup walkFile(const unsigned char *data, std::size_t size, bool foreign)
 {
     if (size < sizeof(Ehdr))
@@ -94,7 +95,9 @@ PackageNoteLookup walkFile(const unsigned char *data, std::size_t size, bool for
 class MiniJson
 {
 public:
-    explicit MiniJson(const QByteArray &text) : m_text(text) {}
+    explicit MiniJson(const QByteArray &text)
+        : m_text(text)
+    {}
 
     bool readObject(QMap<QByteArray, QByteArray> &members)
     {
@@ -192,22 +195,14 @@ PackageNoteLookup findPackageNote(const unsigned char *data, std::size_t size)
     const bool hostBig = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
     bool fileBig;
     switch (data[EI_DATA]) {
-    case ELFDATA2LSB:
-        fileBig = false;
-        break;
-    case ELFDATA2MSB:
-        fileBig = true;
-        break;
-    default:
-        return {};
+    case ELFDATA2LSB: fileBig = false; break;
+    case ELFDATA2MSB: fileBig = true; break;
+    default: return {};
     }
     switch (data[EI_CLASS]) {
-    case ELFCLASS32:
-        return walkFile<Elf32_Ehdr, Elf32_Phdr>(data, size, fileBig != hostBig);
-    case ELFCLASS64:
-        return walkFile<Elf64_Ehdr, Elf64_Phdr>(data, size, fileBig != hostBig);
-    default:
-        return {};
+    case ELFCLASS32: return walkFile<Elf32_Ehdr, Elf32_Phdr>(data, size, fileBig != hostBig);
+    case ELFCLASS64: return walkFile<Elf64_Ehdr, Elf64_Phdr>(data, size, fileBig != hostBig);
+    default: return {};
     }
 }
 
@@ -223,5 +218,5 @@ PayloadVersion versionOfPayload(const QByteArray &descriptor, unsigned (&parts)[
     if (!members.contains("version"))
         return PayloadVersion::Invalid;
     return parseVersion(members.value("version"), parts) ? PayloadVersion::Valid
-                                                          : PayloadVersion::Invalid;
+                                                         : PayloadVersion::Invalid;
 }

@@ -18,7 +18,7 @@ struct PackageNoteLookup
 PackageNoteLookup findPackageNote(const unsigned char *data, std::size_t size);
 
 enum class PayloadVersion {
-    Valid,   // the payload is a JSON object whose "version" is a valid version, in `parts`
+    Valid, // the payload is a JSON object whose "version" is a valid version, in `parts`
     Invalid, // the payload has no valid version
     Unknown, // the payload is JSON this reference does not parse (escapes, numbers, nesting ...)
 };

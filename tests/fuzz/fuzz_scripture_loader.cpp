@@ -1,4 +1,5 @@
-// libFuzzer entry point: every input goes through checkScriptureLoader, and a failed property aborts.
+// libFuzzer entry point: every input goes through checkScriptureLoader, and a failed property
+// aborts.
 
 #include "FuzzChecks.h"
 
@@ -8,8 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString failure =
-        checkScriptureLoader(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
+    const QString failure = checkScriptureLoader(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
     if (!failure.isEmpty()) {
         std::fprintf(stderr, "checkScriptureLoader: %s\n", failure.toLocal8Bit().constData());
         std::abort();

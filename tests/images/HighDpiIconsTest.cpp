@@ -38,9 +38,9 @@ private slots:
 void HighDpiIconsTest::largerImageAtTwiceTheScale_data()
 {
     QTest::addColumn<QString>("path");
-    for (const char *name : {"main_icon.ico", "Actions-help-about.ico", "Apps-ktip.ico",
-                             "Actions-edit-delete.ico", "Actions-dialog-close.ico",
-                             "Actions-arrow-left.ico", "Actions-arrow-right.ico"})
+    for (const char *name :
+         {"main_icon.ico", "Actions-help-about.ico", "Apps-ktip.ico", "Actions-edit-delete.ico",
+          "Actions-dialog-close.ico", "Actions-arrow-left.ico", "Actions-arrow-right.ico"})
         QTest::newRow(name) << QStringLiteral("://images/") + QLatin1String(name);
 }
 

@@ -13,10 +13,14 @@
 namespace {
 
 const QStringList pictureNames{
-    QStringLiteral("Actions-arrow-left.ico"),  QStringLiteral("Actions-arrow-right.ico"),
-    QStringLiteral("Actions-dialog-close.ico"), QStringLiteral("Actions-edit-delete.ico"),
-    QStringLiteral("Actions-help-about.ico"),  QStringLiteral("Apps-ktip.ico"),
-    QStringLiteral("logo.png"),                QStringLiteral("main_icon.ico"),
+    QStringLiteral("Actions-arrow-left.ico"),
+    QStringLiteral("Actions-arrow-right.ico"),
+    QStringLiteral("Actions-dialog-close.ico"),
+    QStringLiteral("Actions-edit-delete.ico"),
+    QStringLiteral("Actions-help-about.ico"),
+    QStringLiteral("Apps-ktip.ico"),
+    QStringLiteral("logo.png"),
+    QStringLiteral("main_icon.ico"),
 };
 
 QByteArray fileBytes(const QString &path)
@@ -42,8 +46,8 @@ private slots:
 
 private:
     QTemporaryDir work;
-    QString output;    // as this machine draws it
-    QString oldCpu;    // with the SIMD extensions beyond SSE2 disabled
+    QString output; // as this machine draws it
+    QString oldCpu; // with the SIMD extensions beyond SSE2 disabled
 };
 
 namespace {
@@ -55,7 +59,7 @@ bool generate(const QString &folder, const QProcessEnvironment &environment)
     generator.setProcessEnvironment(environment);
     generator.start(QStringLiteral(QUILLMERE_IMAGES_GENERATOR), {folder});
     return generator.waitForFinished(300000) && generator.exitStatus() == QProcess::NormalExit
-           && generator.exitCode() == 0;
+        && generator.exitCode() == 0;
 }
 
 } // namespace
@@ -99,11 +103,16 @@ void ImageGeneratorTest::matchesCommittedFile()
     QVERIFY(!committed.isEmpty());
     if (generated != committed) {
         int at = 0;
-        while (at < generated.size() && at < committed.size() && generated.at(at) == committed.at(at))
+        while (at < generated.size() && at < committed.size()
+               && generated.at(at) == committed.at(at))
             ++at;
         // After a deliberate change to a drawing: quillmere_images resources/images
-        QFAIL(qPrintable(QStringLiteral("%1 differs from byte %2 on (generated %3 bytes, committed %4)")
-                             .arg(name).arg(at).arg(generated.size()).arg(committed.size())));
+        QFAIL(qPrintable(
+            QStringLiteral("%1 differs from byte %2 on (generated %3 bytes, committed %4)")
+                .arg(name)
+                .arg(at)
+                .arg(generated.size())
+                .arg(committed.size())));
     }
 }
 

@@ -15,9 +15,9 @@ const QList<int> mainIconSizes{256, 128, 96, 64, 48, 32, 24, 16};
 const QList<int> symbolSizes{32, 24, 16};
 
 const QStringList symbolNames{
-    QStringLiteral("Actions-help-about.ico"),   QStringLiteral("Apps-ktip.ico"),
-    QStringLiteral("Actions-edit-delete.ico"),  QStringLiteral("Actions-dialog-close.ico"),
-    QStringLiteral("Actions-arrow-left.ico"),   QStringLiteral("Actions-arrow-right.ico"),
+    QStringLiteral("Actions-help-about.ico"),  QStringLiteral("Apps-ktip.ico"),
+    QStringLiteral("Actions-edit-delete.ico"), QStringLiteral("Actions-dialog-close.ico"),
+    QStringLiteral("Actions-arrow-left.ico"),  QStringLiteral("Actions-arrow-right.ico"),
 };
 
 const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
@@ -68,7 +68,8 @@ void addIconRows()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QList<int>>("sizes");
     for (const QString &prefix : {QStringLiteral(":/images/"), QStringLiteral("://images/")}) {
-        QTest::newRow(qPrintable(prefix + "main_icon.ico")) << prefix + "main_icon.ico" << mainIconSizes;
+        QTest::newRow(qPrintable(prefix + "main_icon.ico"))
+            << prefix + "main_icon.ico" << mainIconSizes;
         for (const QString &name : symbolNames)
             QTest::newRow(qPrintable(prefix + name)) << prefix + name << symbolSizes;
     }
@@ -102,7 +103,8 @@ void ImageResourcesTest::iconsDecodeAtEverySize()
     for (int i = 0; i < sizes.size(); ++i) {
         QVERIFY(reader.jumpToImage(i));
         const QImage image = reader.read();
-        QVERIFY2(!image.isNull(), qPrintable(QStringLiteral("image %1: %2").arg(i).arg(reader.errorString())));
+        QVERIFY2(!image.isNull(),
+                 qPrintable(QStringLiteral("image %1: %2").arg(i).arg(reader.errorString())));
         QCOMPARE(image.size(), QSize(sizes.at(i), sizes.at(i)));
         QCOMPARE(image.depth(), 32);
         QVERIFY(image.hasAlphaChannel());
@@ -141,11 +143,12 @@ void ImageResourcesTest::iconContainerHoldsTrueColourImages()
         QCOMPARE(quint8(ico.at(entry)), quint8(size == 256 ? 0 : size));
         QCOMPARE(quint8(ico.at(entry + 1)), quint8(size == 256 ? 0 : size));
         QCOMPARE(quint8(ico.at(entry + 2)), quint8(0)); // no palette
-        QCOMPARE(le16(ico, entry + 4), quint16(1));     // planes
-        QCOMPARE(le16(ico, entry + 6), quint16(32));    // bits per pixel
+        QCOMPARE(le16(ico, entry + 4), quint16(1)); // planes
+        QCOMPARE(le16(ico, entry + 6), quint16(32)); // bits per pixel
         const quint32 length = le32(ico, entry + 8);
         const quint32 offset = le32(ico, entry + 12);
-        QVERIFY2(offset >= quint32(6 + 16 * sizes.size()) && quint64(offset) + length <= quint64(ico.size()),
+        QVERIFY2(offset >= quint32(6 + 16 * sizes.size())
+                     && quint64(offset) + length <= quint64(ico.size()),
                  qPrintable(where));
         const QByteArray payload = ico.mid(int(offset), int(length));
 
@@ -162,22 +165,27 @@ void ImageResourcesTest::iconContainerHoldsTrueColourImages()
         QVERIFY2(!payload.startsWith(pngSignature), qPrintable(where + " should be a bitmap"));
         const int maskRowBytes = (size + 31) / 32 * 4;
         QCOMPARE(payload.size(), 40 + size * size * 4 + maskRowBytes * size);
-        QCOMPARE(le32(payload, 0), 40u);                   // BITMAPINFOHEADER
+        QCOMPARE(le32(payload, 0), 40u); // BITMAPINFOHEADER
         QCOMPARE(int(le32(payload, 4)), size);
-        QCOMPARE(int(le32(payload, 8)), 2 * size);         // colour rows and mask rows
+        QCOMPARE(int(le32(payload, 8)), 2 * size); // colour rows and mask rows
         QCOMPARE(le16(payload, 12), quint16(1));
         QCOMPARE(le16(payload, 14), quint16(32));
-        QCOMPARE(le32(payload, 16), 0u);                   // uncompressed
+        QCOMPARE(le32(payload, 16), 0u); // uncompressed
 
         // Readers that ignore alpha use the AND mask: it must mark exactly the clear pixels.
         const int maskStart = 40 + size * size * 4;
         for (int row = 0; row < size; ++row) {
             for (int x = 0; x < size; ++x) {
                 const quint8 alpha = quint8(payload.at(40 + (row * size + x) * 4 + 3));
-                const bool masked = quint8(payload.at(maskStart + row * maskRowBytes + x / 8)) & (0x80 >> (x % 8));
-                QVERIFY2(masked == (alpha == 0),
-                         qPrintable(where + QStringLiteral(": mask disagrees with alpha at row %1 from the bottom, x %2")
-                                                .arg(row).arg(x)));
+                const bool masked =
+                    quint8(payload.at(maskStart + row * maskRowBytes + x / 8)) & (0x80 >> (x % 8));
+                QVERIFY2(
+                    masked == (alpha == 0),
+                    qPrintable(where
+                               + QStringLiteral(
+                                     ": mask disagrees with alpha at row %1 from the bottom, x %2")
+                                     .arg(row)
+                                     .arg(x)));
             }
         }
     }

@@ -8,8 +8,8 @@
 // With --terminate-when-up the program (the real executable) gets an old log and a SIGTERM once
 // it has read that log, which it does last in its start-up; otherwise the command ends by itself.
 
-#include "support/LaunchedProgram.h"
 #include "ValgrindReport.h"
+#include "support/LaunchedProgram.h"
 
 #include <QCoreApplication>
 #include <QDir>

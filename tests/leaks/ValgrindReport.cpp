@@ -161,12 +161,13 @@ QString describe(const ValgrindError &error, int maximumFrames)
     const QList<ValgrindFrame> &stack = error.stacks.first();
     for (int i = 0; i < stack.size() && i < maximumFrames; ++i) {
         const ValgrindFrame &frame = stack.at(i);
-        text += QStringLiteral("\n    %1 (%2)")
-                    .arg(frame.function.isEmpty() ? QStringLiteral("???") : frame.function,
-                         frame.file.isEmpty() ? frame.object
-                                              : QStringLiteral("%1/%2:%3")
-                                                    .arg(frame.folder, frame.file)
-                                                    .arg(frame.line));
+        text +=
+            QStringLiteral("\n    %1 (%2)")
+                .arg(
+                    frame.function.isEmpty() ? QStringLiteral("???") : frame.function,
+                    frame.file.isEmpty()
+                        ? frame.object
+                        : QStringLiteral("%1/%2:%3").arg(frame.folder, frame.file).arg(frame.line));
     }
     return text;
 }

@@ -10,9 +10,9 @@
 
 struct ValgrindFrame
 {
-    QString object;   // the executable or library the code lies in
+    QString object; // the executable or library the code lies in
     QString function; // empty when there are no symbols
-    QString folder;   // folder of the source file, when there is debug information
+    QString folder; // folder of the source file, when there is debug information
     QString file;
     int line = 0;
 };

@@ -55,8 +55,8 @@ ValgrindError onlyError(const QByteArray &xml)
 QString projectFrame(const QString &function, const QString &folder = QStringLiteral("ui"),
                      const QString &binary = QStringLiteral("app/quillmere"))
 {
-    const QString source
-        = folder.startsWith(QLatin1Char('/')) ? folder : QStringLiteral("/src/quillmere/") + folder;
+    const QString source =
+        folder.startsWith(QLatin1Char('/')) ? folder : QStringLiteral("/src/quillmere/") + folder;
     return QStringLiteral("/build/quillmere/%1|%2|%3").arg(binary, function, source);
 }
 
@@ -67,8 +67,8 @@ QString libraryFrame(const QString &library, const QString &function = QString()
 
 const QString kNew = QStringLiteral(
     "/usr/libexec/valgrind/vgpreload_memcheck-amd64-linux.so|operator new(unsigned long)|");
-const QString kMalloc
-    = QStringLiteral("/usr/libexec/valgrind/vgpreload_memcheck-amd64-linux.so|malloc|");
+const QString kMalloc =
+    QStringLiteral("/usr/libexec/valgrind/vgpreload_memcheck-amd64-linux.so|malloc|");
 const QString kMain = projectFrame(QStringLiteral("main"), QStringLiteral("app"));
 const QString kDefinite = QStringLiteral("Leak_DefinitelyLost");
 
@@ -213,8 +213,8 @@ void ValgrindReportTest::memoryErrorOwner_data()
     QTest::addColumn<QList<QStringList>>("stacks");
     QTest::addColumn<bool>("project");
 
-    const QString library
-        = libraryFrame(QStringLiteral("libfontconfig.so.1"), QStringLiteral("FcConfigParse"));
+    const QString library =
+        libraryFrame(QStringLiteral("libfontconfig.so.1"), QStringLiteral("FcConfigParse"));
     QTest::newRow("in the project's code") << QList<QStringList>{{kMain}} << true;
     QTest::newRow("freed by the project's code")
         << QList<QStringList>{{library}, {kMalloc, kMain}} << true;

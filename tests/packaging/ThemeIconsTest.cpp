@@ -35,12 +35,14 @@ void ThemeIconsTest::matchesTheIconFile()
     }
     QVERIFY2(!original.isNull(), "main_icon.ico has no image of this size");
 
-    const QString path = QStringLiteral(QUILLMERE_THEME_ICON_DIR "/%1x%1/apps/quillmere.png").arg(size);
+    const QString path =
+        QStringLiteral(QUILLMERE_THEME_ICON_DIR "/%1x%1/apps/quillmere.png").arg(size);
     const QImage themeIcon(path, "png");
     QVERIFY2(!themeIcon.isNull(), qPrintable(path));
     QCOMPARE(themeIcon.size(), QSize(size, size));
     QVERIFY(themeIcon.hasAlphaChannel());
-    QCOMPARE(themeIcon.convertToFormat(QImage::Format_ARGB32), original.convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(themeIcon.convertToFormat(QImage::Format_ARGB32),
+             original.convertToFormat(QImage::Format_ARGB32));
 }
 
 QTEST_GUILESS_MAIN(ThemeIconsTest)

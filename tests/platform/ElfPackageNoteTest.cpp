@@ -28,7 +28,10 @@ struct Segment
 class ElfImage
 {
 public:
-    ElfImage(bool is64, bool bigEndian) : m_is64(is64), m_bigEndian(bigEndian) {}
+    ElfImage(bool is64, bool bigEndian)
+        : m_is64(is64)
+        , m_bigEndian(bigEndian)
+    {}
 
     QByteArray note(const QByteArray &owner, quint32 type, const QByteArray &desc,
                     int alignment = 4) const
@@ -133,8 +136,7 @@ QByteArray payload(const QByteArray &version)
 QByteArray typicalImage(const ElfImage &elf, const QByteArray &json = payload("3.0.12.7"))
 {
     const QByteArray notes = elf.note(QByteArrayLiteral("GNU\0"), 3, QByteArray(20, '\x5a'))
-        + elf.note(QByteArrayLiteral("GNU\0"), 1, QByteArray(16, '\0'))
-        + elf.packageNote(json);
+        + elf.note(QByteArrayLiteral("GNU\0"), 1, QByteArray(16, '\0')) + elf.packageNote(json);
     return elf.build({{kPtLoad, QByteArray(64, '\0'), 0x1000}, {kPtNote, notes, 4}});
 }
 
@@ -170,24 +172,27 @@ void ElfPackageNoteTest::readsVersion_data()
     QTest::newRow("32-bit little-endian") << typicalImage(le32) << "3.0.12.7";
     QTest::newRow("32-bit big-endian") << typicalImage(be32) << "3.0.12.7";
 
-    QTest::newRow("note alone")
-        << le64.build({{kPtNote, le64.packageNote(payload("2.10.0.305")), 4}}) << "2.10.0.305";
-    QTest::newRow("in the second note segment")
-        << le64.build({{kPtNote, le64.note(QByteArrayLiteral("GNU\0"), 5, QByteArray(16, '\1'), 8), 8},
-                       {kPtNote, le64.packageNote(payload("4.3.2.1")), 4}})
-        << "4.3.2.1";
+    QTest::newRow("note alone") << le64.build(
+        {{kPtNote, le64.packageNote(payload("2.10.0.305")), 4}})
+                                << "2.10.0.305";
+    QTest::newRow("in the second note segment") << le64.build(
+        {{kPtNote, le64.note(QByteArrayLiteral("GNU\0"), 5, QByteArray(16, '\1'), 8), 8},
+         {kPtNote, le64.packageNote(payload("4.3.2.1")), 4}})
+                                                << "4.3.2.1";
     QTest::newRow("segment aligned to 8")
         << le64.build({{kPtNote, le64.packageNote(payload("5.6.7.8"), 8), 8}}) << "5.6.7.8";
-    QTest::newRow("largest parts") << typicalImage(le64, payload("65535.65535.65535.65535"))
-                                   << "65535.65535.65535.65535";
+    QTest::newRow("largest parts")
+        << typicalImage(le64, payload("65535.65535.65535.65535")) << "65535.65535.65535.65535";
     QTest::newRow("one part") << typicalImage(le64, payload("7")) << "7.0.0.0";
     QTest::newRow("three parts") << typicalImage(le64, payload("1.2.3")) << "1.2.3.0";
-    QTest::newRow("other keys and blanks")
-        << typicalImage(le64, " { \"name\" : \"x\", \"version\" : \"9.8.7.6\", \"list\": [1, {}] } ")
-        << "9.8.7.6";
+    QTest::newRow("other keys and blanks") << typicalImage(
+        le64, " { \"name\" : \"x\", \"version\" : \"9.8.7.6\", \"list\": [1, {}] } ")
+                                           << "9.8.7.6";
     QTest::newRow("bytes after the payload's NUL")
-        << le64.build({{kPtNote, le64.note(QByteArrayLiteral("FDO\0"), kPackageType,
-                                           payload("1.2.3.4") + QByteArray("\0{garbage", 9)), 4}})
+        << le64.build({{kPtNote,
+                        le64.note(QByteArrayLiteral("FDO\0"), kPackageType,
+                                  payload("1.2.3.4") + QByteArray("\0{garbage", 9)),
+                        4}})
         << "1.2.3.4";
 }
 
@@ -198,7 +203,8 @@ void ElfPackageNoteTest::readsVersion()
 
     unsigned parts[4] = {99, 99, 99, 99};
     QVERIFY(readPackageNoteVersion(reinterpret_cast<const unsigned char *>(image.constData()),
-                                   std::size_t(image.size()), parts[0], parts[1], parts[2], parts[3]));
+                                   std::size_t(image.size()), parts[0], parts[1], parts[2],
+                                   parts[3]));
     QCOMPARE(QStringLiteral("%1.%2.%3.%4").arg(parts[0]).arg(parts[1]).arg(parts[2]).arg(parts[3]),
              version);
 }
@@ -213,28 +219,36 @@ void ElfPackageNoteTest::rejects_data()
     const auto note = [&elf](const QByteArray &owner, quint32 type, const QByteArray &desc) {
         return elf.build({{kPtNote, elf.note(owner, type, desc), 4}});
     };
-    const auto version = [&elf](const QByteArray &text) { return typicalImage(elf, payload(text)); };
+    const auto version = [&elf](const QByteArray &text) {
+        return typicalImage(elf, payload(text));
+    };
 
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("text") << QByteArray("#!/bin/sh\necho hello\n");
-    QTest::newRow("magic only") << QByteArray("\x7f" "ELF");
+    QTest::newRow("magic only") << QByteArray("\177ELF");
     QTest::newRow("header cut short") << good.left(40);
-    QTest::newRow("no note segment") << elf.build({{kPtLoad, elf.packageNote(payload("1.2.3.4")), 4}});
+    QTest::newRow("no note segment")
+        << elf.build({{kPtLoad, elf.packageNote(payload("1.2.3.4")), 4}});
     QTest::newRow("no segments") << elf.build({});
     QTest::newRow("only GNU notes")
         << elf.build({{kPtNote, elf.note(QByteArrayLiteral("GNU\0"), 3, QByteArray(20, 'x')), 4}});
 
-    QTest::newRow("wrong owner") << note(QByteArrayLiteral("FDP\0"), kPackageType, payload("1.2.3.4") + '\0');
+    QTest::newRow("wrong owner") << note(QByteArrayLiteral("FDP\0"), kPackageType,
+                                         payload("1.2.3.4") + '\0');
     QTest::newRow("owner without NUL") << note("FDO", kPackageType, payload("1.2.3.4") + '\0');
-    QTest::newRow("owner GNU") << note(QByteArrayLiteral("GNU\0"), kPackageType, payload("1.2.3.4") + '\0');
-    QTest::newRow("wrong type") << note(QByteArrayLiteral("FDO\0"), kPackageType + 1, payload("1.2.3.4") + '\0');
-    QTest::newRow("payload without NUL") << note(QByteArrayLiteral("FDO\0"), kPackageType, payload("1.2.3.4"));
+    QTest::newRow("owner GNU") << note(QByteArrayLiteral("GNU\0"), kPackageType,
+                                       payload("1.2.3.4") + '\0');
+    QTest::newRow("wrong type") << note(QByteArrayLiteral("FDO\0"), kPackageType + 1,
+                                        payload("1.2.3.4") + '\0');
+    QTest::newRow("payload without NUL")
+        << note(QByteArrayLiteral("FDO\0"), kPackageType, payload("1.2.3.4"));
     QTest::newRow("empty payload") << note(QByteArrayLiteral("FDO\0"), kPackageType, QByteArray());
 
     QTest::newRow("unfinished JSON") << typicalImage(elf, "{\"version\":\"1.2.3.4\"");
     QTest::newRow("JSON array") << typicalImage(elf, "[\"1.2.3.4\"]");
     QTest::newRow("JSON then junk") << typicalImage(elf, "{\"version\":\"1.2.3.4\"} x");
-    QTest::newRow("no version key") << typicalImage(elf, "{\"type\":\"deb\",\"name\":\"quillmere\"}");
+    QTest::newRow("no version key")
+        << typicalImage(elf, "{\"type\":\"deb\",\"name\":\"quillmere\"}");
     QTest::newRow("version is a number") << typicalImage(elf, "{\"version\":1.2}");
     QTest::newRow("version is an object") << typicalImage(elf, "{\"version\":{\"major\":1}}");
 
@@ -255,9 +269,9 @@ void ElfPackageNoteTest::rejects_data()
     QTest::newRow("bad class") << withField(elf, good, 4, 1, 3);
     QTest::newRow("bad byte order") << withField(elf, good, 5, 1, 0);
     QTest::newRow("big-endian read as little") << withField(elf32, good32, 5, 1, 1);
-    QTest::newRow("program headers past the end") << withField(elf, good, 32, 8, quint64(good.size()));
-    QTest::newRow("program header offset wraps")
-        << withField(elf, good, 32, 8, ~quint64(0) - 8);
+    QTest::newRow("program headers past the end")
+        << withField(elf, good, 32, 8, quint64(good.size()));
+    QTest::newRow("program header offset wraps") << withField(elf, good, 32, 8, ~quint64(0) - 8);
     QTest::newRow("too many program headers") << withField(elf, good, 56, 2, 0xffff);
     QTest::newRow("program header entries too small") << withField(elf, good, 54, 2, 16);
     QTest::newRow("program header entries of 0 bytes") << withField(elf, good, 54, 2, 0);
@@ -296,7 +310,8 @@ void ElfPackageNoteTest::rejects()
 
     unsigned parts[4] = {99, 99, 99, 99};
     QVERIFY(!readPackageNoteVersion(reinterpret_cast<const unsigned char *>(image.constData()),
-                                    std::size_t(image.size()), parts[0], parts[1], parts[2], parts[3]));
+                                    std::size_t(image.size()), parts[0], parts[1], parts[2],
+                                    parts[3]));
     // A failed read leaves the caller's numbers alone.
     QCOMPARE(parts[0] + parts[1] + parts[2] + parts[3], 4 * 99u);
 }
@@ -306,13 +321,15 @@ void ElfPackageNoteTest::everyTruncationIsRejected()
     for (const bool is64 : {true, false}) {
         for (const bool bigEndian : {false, true}) {
             const QByteArray image = typicalImage(ElfImage(is64, bigEndian));
-            // The package note is the last thing in the image, so every shorter prefix lacks part of it.
+            // The package note is the last thing in the image, so every shorter prefix lacks part
+            // of it.
             for (int length = 0; length < image.size(); ++length) {
                 // A heap copy of exactly `length` bytes, so that a read past it is caught by ASan.
                 QByteArray prefix(image.constData(), length);
                 unsigned a = 0, b = 0, c = 0, d = 0;
-                QVERIFY2(!readPackageNoteVersion(reinterpret_cast<const unsigned char *>(prefix.constData()),
-                                                 std::size_t(length), a, b, c, d),
+                QVERIFY2(!readPackageNoteVersion(
+                             reinterpret_cast<const unsigned char *>(prefix.constData()),
+                             std::size_t(length), a, b, c, d),
                          qPrintable(QStringLiteral("length %1").arg(length)));
             }
         }
@@ -336,7 +353,8 @@ void ElfPackageNoteTest::damagedImagesNeverCrash()
         const QByteArray copy(image.constData(), image.size());
         unsigned parts[4] = {0, 0, 0, 0};
         if (readPackageNoteVersion(reinterpret_cast<const unsigned char *>(copy.constData()),
-                                   std::size_t(copy.size()), parts[0], parts[1], parts[2], parts[3])) {
+                                   std::size_t(copy.size()), parts[0], parts[1], parts[2],
+                                   parts[3])) {
             for (const unsigned part : parts)
                 QVERIFY(part <= 0xffff);
         }
@@ -346,7 +364,10 @@ void ElfPackageNoteTest::damagedImagesNeverCrash()
         for (char &byte : noise)
             byte = char(random.bounded(256));
         if (noise.size() >= 6 && random.bounded(2) == 0)
-            noise.replace(0, 6, QByteArray("\x7f" "ELF\x02\x01", 6));
+            noise.replace(0, 6,
+                          QByteArray("\x7f"
+                                     "ELF\x02\x01",
+                                     6));
         unsigned parts[4] = {0, 0, 0, 0};
         readPackageNoteVersion(reinterpret_cast<const unsigned char *>(noise.constData()),
                                std::size_t(noise.size()), parts[0], parts[1], parts[2], parts[3]);

@@ -61,8 +61,9 @@ void FileVersionTest::strippedCopyKeepsTheVersion()
     if (strip.isEmpty())
         QSKIP("strip (binutils) is not installed");
     const QString copy = m_folder.filePath(QStringLiteral("stripped"));
-    QCOMPARE(QProcess::execute(strip, {QStringLiteral("--strip-all"), QStringLiteral("-o"), copy,
-                                       QCoreApplication::applicationFilePath()}),
+    QCOMPARE(QProcess::execute(strip,
+                               {QStringLiteral("--strip-all"), QStringLiteral("-o"), copy,
+                                QCoreApplication::applicationFilePath()}),
              0);
     QString version;
     QVERIFY(readVersion(copy, version));
@@ -114,7 +115,10 @@ void FileVersionTest::unreadableFilesGiveFalse_data()
     for (int i = 0; i < garbage.size(); ++i)
         garbage[i] = char((i * 7919 + 13) % 251);
     QTest::newRow("garbage") << file("garbage", garbage);
-    QTest::newRow("garbage behind an ELF magic") << file("elf-garbage", "\x7f" "ELF\x02\x01\x01" + garbage);
+    QTest::newRow("garbage behind an ELF magic") << file("elf-garbage",
+                                                         "\x7f"
+                                                         "ELF\x02\x01\x01"
+                                                             + garbage);
     QTest::newRow("cut inside the ELF header") << file("cut-header", executable.left(40));
     QTest::newRow("cut before the payload")
         << file("cut-payload", executable.left(noteEnd - ownNotePayload().size()));

@@ -1,7 +1,8 @@
 // Stands in for the program in the tests that need real processes. Like main, it takes the
 // single-instance claim before anything else (leaving as main does without it) and ends in order
-// on the termination signals. It says "ready" once it runs, and quits when its standard input closes.
-// Given a file name, it writes that file on aboutToQuit, as the program saves its data then.
+// on the termination signals. It says "ready" once it runs, and quits when its standard input
+// closes. Given a file name, it writes that file on aboutToQuit, as the program saves its data
+// then.
 
 #include "app/Identity.h"
 #include "platform/QuitOnSignal.h"

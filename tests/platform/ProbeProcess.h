@@ -16,11 +16,13 @@
 class ProbeProcess
 {
 public:
-    explicit ProbeProcess(const QStringList &arguments = {},
-                          const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-                          const QStringList &wrapper = {})
+    explicit ProbeProcess(
+        const QStringList &arguments = {},
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+        const QStringList &wrapper = {})
     {
-        const QStringList command = wrapper + QStringList{QStringLiteral(QUILLMERE_PROBE)} + arguments;
+        const QStringList command =
+            wrapper + QStringList{QStringLiteral(QUILLMERE_PROBE)} + arguments;
         m_program.start(command, environment.toStringList(), QDir::currentPath(), QString(),
                         m_folder.filePath(QStringLiteral("output")));
     }

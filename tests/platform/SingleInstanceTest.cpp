@@ -34,7 +34,8 @@ QString runtimeLock()
 // Everyone can pass through every folder on the way to `path`.
 bool reachableByOthers(const QString &path)
 {
-    for (QFileInfo info(QFileInfo(path).absolutePath()); !info.isRoot(); info = QFileInfo(info.absolutePath())) {
+    for (QFileInfo info(QFileInfo(path).absolutePath()); !info.isRoot();
+         info = QFileInfo(info.absolutePath())) {
         if (!(info.permissions() & QFileDevice::ExeOther))
             return false;
     }
@@ -95,7 +96,7 @@ struct ThrowawayHome
     {
         home = QDir(base.path()).filePath(QStringLiteral("home-%1").arg(uid));
         ok = base.isValid() && chmodTo(base.path(), 0755) && QDir().mkdir(home)
-             && chownTo(home, uid) && chmodTo(home, 0700);
+            && chownTo(home, uid) && chmodTo(home, 0700);
         environment.insert(QStringLiteral("HOME"), home);
         environment.remove(QStringLiteral("XDG_CACHE_HOME"));
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
@@ -185,7 +186,8 @@ void SingleInstanceTest::exactlyOneOfTenRuns()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!runtimeFolder) {
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), temporary.filePath(QStringLiteral("new/cache")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"),
+                           temporary.filePath(QStringLiteral("new/cache")));
     }
     if (staleLock) {
         ProbeProcess killed;
@@ -224,9 +226,12 @@ void SingleInstanceTest::withoutRuntimeFolderUsesCacheFolder_data()
     QTest::newRow("unset") << QString() << false << cache << cache;
     QTest::newRow("empty") << QString() << true << cache << cache;
     QTest::newRow("relative") << QStringLiteral("runtime") << true << cache << cache;
-    QTest::newRow("missing folder") << QStringLiteral("/nonexistent/runtime") << true << cache << cache;
-    QTest::newRow("folder others may write") << QStringLiteral("<temp>/open") << true << cache << cache;
-    QTest::newRow("no cache home: the home's .cache") << QString() << false << QString() << homeCache;
+    QTest::newRow("missing folder")
+        << QStringLiteral("/nonexistent/runtime") << true << cache << cache;
+    QTest::newRow("folder others may write")
+        << QStringLiteral("<temp>/open") << true << cache << cache;
+    QTest::newRow("no cache home: the home's .cache")
+        << QString() << false << QString() << homeCache;
     QTest::newRow("relative cache home: the home's .cache")
         << QString() << false << QStringLiteral("cache") << homeCache;
     QTest::newRow("cache home through a link to the user's own folder")
@@ -246,7 +251,8 @@ void SingleInstanceTest::withoutRuntimeFolderUsesCacheFolder()
     QVERIFY(QDir().mkpath(temporary.filePath(QStringLiteral("open"))));
     QVERIFY(chmodTo(temporary.filePath(QStringLiteral("open")), 0777));
     QVERIFY(QDir().mkpath(temporary.filePath(QStringLiteral("own"))));
-    QVERIFY(QFile::link(temporary.filePath(QStringLiteral("own")), temporary.filePath(QStringLiteral("link"))));
+    QVERIFY(QFile::link(temporary.filePath(QStringLiteral("own")),
+                        temporary.filePath(QStringLiteral("link"))));
     const auto resolve = [&](QString path) {
         return path.replace(QStringLiteral("<temp>"), temporary.path())
             .replace(QStringLiteral("<home>"), home);

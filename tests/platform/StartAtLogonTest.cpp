@@ -3,8 +3,8 @@
 // back by the Desktop Entry rules here, and by two real launchers, GLib's `gio launch` and
 // systemd's autostart generator.
 
-#include "app/Identity.h"
 #include "platform/StartAtLogon.h"
+#include "app/Identity.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -128,7 +128,9 @@ std::optional<QStringList> execStartArguments(const QByteArray &value)
                 return std::nullopt;
             const char e = value.at(i);
             switch (e) {
-            case '\\': case '"': case '\'': word += e; break;
+            case '\\':
+            case '"':
+            case '\'': word += e; break;
             case 'n': word += '\n'; break;
             case 't': word += '\t'; break;
             case 'r': word += '\r'; break;
@@ -190,8 +192,9 @@ std::optional<QStringList> execStartArguments(const QByteArray &value)
 
 // Records how it was started: the number of arguments and its own path. The record is renamed into
 // place, so that the marker exists only once it is whole.
-const QByteArray kRecordingScript = "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$0\" > \"$QUILLMERE_MARKER.part\"\n"
-                                    "mv \"$QUILLMERE_MARKER.part\" \"$QUILLMERE_MARKER\"\n";
+const QByteArray kRecordingScript =
+    "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$0\" > \"$QUILLMERE_MARKER.part\"\n"
+    "mv \"$QUILLMERE_MARKER.part\" \"$QUILLMERE_MARKER\"\n";
 
 bool waitForFile(const QString &path)
 {
@@ -213,7 +216,10 @@ class StartAtLogonTest : public QObject
 
 public:
     // The entry is named after the program, as main names it.
-    StartAtLogonTest() { QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName)); }
+    StartAtLogonTest()
+    {
+        QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
+    }
 
 private slots:
     void init();
@@ -261,7 +267,8 @@ void StartAtLogonTest::registerWritesTheEntry()
     QCOMPARE(lines.at(6), QByteArray("X-GNOME-Autostart-enabled=true"));
     QCOMPARE(lines.at(7), QByteArray());
 
-    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (!validator.isEmpty()) {
         QProcess validate;
         validate.start(validator, {entryPath()});
@@ -282,8 +289,9 @@ void StartAtLogonTest::registerReplacesAnEarlierEntry()
     QVERIFY(!entry.contains("Hidden"));
     QVERIFY(!entry.contains("/old/place"));
     // Written through a temporary file and renamed: nothing is left beside the entry.
-    QCOMPARE(QDir(configFolder() + QStringLiteral("/autostart")).entryList(QDir::Files | QDir::Hidden),
-             QStringList{QStringLiteral("Quillmere.desktop")});
+    QCOMPARE(
+        QDir(configFolder() + QStringLiteral("/autostart")).entryList(QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("Quillmere.desktop")});
 }
 
 void StartAtLogonTest::unregisterRemovesTheEntry()
@@ -303,7 +311,8 @@ void StartAtLogonTest::withoutXdgConfigHomeUsesDotConfig()
     qunsetenv("XDG_CONFIG_HOME");
     registerStartAtLogon(QStringLiteral("/opt/quillmere/bin/quillmere"));
     const bool registered = isStartAtLogonRegistered();
-    const QString expected = QDir::homePath() + QStringLiteral("/.config/autostart/Quillmere.desktop");
+    const QString expected =
+        QDir::homePath() + QStringLiteral("/.config/autostart/Quillmere.desktop");
     const bool written = QFile::exists(expected);
     unregisterStartAtLogon();
     const bool removed = !QFile::exists(expected);
@@ -319,26 +328,44 @@ void StartAtLogonTest::isRegistered_data()
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<bool>("registered");
 
-    QTest::newRow("ours") << QByteArray("[Desktop Entry]\nType=Application\nExec=/usr/bin/quillmere\n") << true;
-    QTest::newRow("any command") << QByteArray("[Desktop Entry]\nExec=/somewhere/else --x\n") << true;
+    QTest::newRow("ours") << QByteArray(
+        "[Desktop Entry]\nType=Application\nExec=/usr/bin/quillmere\n")
+                          << true;
+    QTest::newRow("any command") << QByteArray("[Desktop Entry]\nExec=/somewhere/else --x\n")
+                                 << true;
     QTest::newRow("blanks around the equals sign")
         << QByteArray("[Desktop Entry]\nExec = /usr/bin/quillmere\n") << true;
-    QTest::newRow("CRLF lines") << QByteArray("[Desktop Entry]\r\nExec=/usr/bin/quillmere\r\n") << true;
-    QTest::newRow("no final newline") << QByteArray("[Desktop Entry]\nExec=/usr/bin/quillmere") << true;
-    QTest::newRow("Hidden=false") << QByteArray("[Desktop Entry]\nExec=/usr/bin/quillmere\nHidden=false\n") << true;
-    QTest::newRow("Hidden=true") << QByteArray("[Desktop Entry]\nExec=/usr/bin/quillmere\nHidden=true\n") << false;
-    QTest::newRow("Hidden before Exec") << QByteArray("[Desktop Entry]\nHidden=true\nExec=/usr/bin/quillmere\n") << false;
+    QTest::newRow("CRLF lines") << QByteArray("[Desktop Entry]\r\nExec=/usr/bin/quillmere\r\n")
+                                << true;
+    QTest::newRow("no final newline")
+        << QByteArray("[Desktop Entry]\nExec=/usr/bin/quillmere") << true;
+    QTest::newRow("Hidden=false") << QByteArray(
+        "[Desktop Entry]\nExec=/usr/bin/quillmere\nHidden=false\n")
+                                  << true;
+    QTest::newRow("Hidden=true") << QByteArray(
+        "[Desktop Entry]\nExec=/usr/bin/quillmere\nHidden=true\n")
+                                 << false;
+    QTest::newRow("Hidden before Exec")
+        << QByteArray("[Desktop Entry]\nHidden=true\nExec=/usr/bin/quillmere\n") << false;
     QTest::newRow("Hidden in another group")
-        << QByteArray("[Desktop Entry]\nExec=/usr/bin/quillmere\n[Desktop Action x]\nHidden=true\n") << true;
-    QTest::newRow("empty Exec") << QByteArray("[Desktop Entry]\nType=Application\nExec=\n") << false;
+        << QByteArray("[Desktop Entry]\nExec=/usr/bin/quillmere\n[Desktop Action x]\nHidden=true\n")
+        << true;
+    QTest::newRow("empty Exec") << QByteArray("[Desktop Entry]\nType=Application\nExec=\n")
+                                << false;
     QTest::newRow("blank Exec") << QByteArray("[Desktop Entry]\nExec=   \n") << false;
-    QTest::newRow("no Exec") << QByteArray("[Desktop Entry]\nType=Application\nName=Quillmere\n") << false;
+    QTest::newRow("no Exec") << QByteArray("[Desktop Entry]\nType=Application\nName=Quillmere\n")
+                             << false;
     QTest::newRow("Exec only in another group")
-        << QByteArray("[Desktop Entry]\nName=Q\n[Desktop Action x]\nExec=/usr/bin/quillmere\n") << false;
-    QTest::newRow("Exec before any group") << QByteArray("Exec=/usr/bin/quillmere\n[Desktop Entry]\n") << false;
-    QTest::newRow("commented Exec") << QByteArray("[Desktop Entry]\n# Exec=/usr/bin/quillmere\n") << false;
-    QTest::newRow("localised Exec only") << QByteArray("[Desktop Entry]\nExec[de]=/usr/bin/quillmere\n") << false;
-    QTest::newRow("TryExec only") << QByteArray("[Desktop Entry]\nTryExec=/usr/bin/quillmere\n") << false;
+        << QByteArray("[Desktop Entry]\nName=Q\n[Desktop Action x]\nExec=/usr/bin/quillmere\n")
+        << false;
+    QTest::newRow("Exec before any group")
+        << QByteArray("Exec=/usr/bin/quillmere\n[Desktop Entry]\n") << false;
+    QTest::newRow("commented Exec")
+        << QByteArray("[Desktop Entry]\n# Exec=/usr/bin/quillmere\n") << false;
+    QTest::newRow("localised Exec only")
+        << QByteArray("[Desktop Entry]\nExec[de]=/usr/bin/quillmere\n") << false;
+    QTest::newRow("TryExec only") << QByteArray("[Desktop Entry]\nTryExec=/usr/bin/quillmere\n")
+                                  << false;
     QTest::newRow("empty file") << QByteArray() << false;
     QTest::newRow("binary junk") << QByteArray("\x00\xff\x01[Desk\nExec", 12) << false;
 }
@@ -366,9 +393,11 @@ void StartAtLogonTest::addAwkwardPaths()
     // and ` with backslashes that its own unit loader does not know; that loader also refuses a
     // program path holding a quote or a control character.
     const QString backslash = QStringLiteral("the generator reads a \\ of the path as an escape");
-    const QString escaped = QStringLiteral("the generator writes \\$ and \\`, unknown escapes to the loader");
+    const QString escaped =
+        QStringLiteral("the generator writes \\$ and \\`, unknown escapes to the loader");
     const QString quote = QStringLiteral("the unit loader refuses quotes in a program path");
-    const QString control = QStringLiteral("the unit loader refuses control characters in a program path");
+    const QString control =
+        QStringLiteral("the unit loader refuses control characters in a program path");
 
     QTest::newRow("plain") << "quillmere" << none << none;
     QTest::newRow("blank") << "my programs/quillmere" << none << none;
@@ -397,7 +426,8 @@ void StartAtLogonTest::addAwkwardPaths()
     QTest::newRow("equals sign") << "Exec=x" << none << none;
     QTest::newRow("group header") << "[Desktop Entry]" << none << none;
     QTest::newRow("leading dash") << "-quillmere" << none << none;
-    QTest::newRow("unicode") << QString::fromUtf8("Psalm 23 \xe2\x9c\x9d J\xc3\xa9r\xc3\xb4me/quillmere")
+    QTest::newRow("unicode") << QString::fromUtf8(
+        "Psalm 23 \xe2\x9c\x9d J\xc3\xa9r\xc3\xb4me/quillmere")
                              << none << none;
     QTest::newRow("everything but %") << "$x `y` \"z\" 'w' \\v ;#~" << none << backslash;
 }
@@ -407,7 +437,8 @@ QString StartAtLogonTest::installScript(const QString &relativePath)
     const QString path = m_programs.path() + QStringLiteral("/programs/") + relativePath;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile script(path);
-    if (!script.open(QIODevice::WriteOnly) || script.write(kRecordingScript) != kRecordingScript.size())
+    if (!script.open(QIODevice::WriteOnly)
+        || script.write(kRecordingScript) != kRecordingScript.size())
         return QString();
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -423,7 +454,8 @@ void StartAtLogonTest::entryHoldsThePathAndNothingElse()
 
     const QList<QByteArray> lines = readFile(entryPath()).split('\n');
     QCOMPARE(lines.size(), 8);
-    const QList<QByteArray> keys = {"Type", "Name", "Exec", "Icon", "Comment", "X-GNOME-Autostart-enabled"};
+    const QList<QByteArray> keys = {"Type", "Name",    "Exec",
+                                    "Icon", "Comment", "X-GNOME-Autostart-enabled"};
     QCOMPARE(lines.at(0), QByteArray("[Desktop Entry]"));
     for (int i = 0; i < keys.size(); ++i)
         QVERIFY2(lines.at(i + 1).startsWith(keys.at(i) + '='), lines.at(i + 1).constData());
@@ -505,8 +537,9 @@ void StartAtLogonTest::systemdGeneratorStartsThePath()
         QProcess verify;
         verify.setProcessChannelMode(QProcess::MergedChannels);
         // --man=no: the unit names a man page, and a machine without man-db would fail on that.
-        verify.start(analyze, {QStringLiteral("verify"), QStringLiteral("--user"),
-                               QStringLiteral("--man=no"), unit});
+        verify.start(
+            analyze,
+            {QStringLiteral("verify"), QStringLiteral("--user"), QStringLiteral("--man=no"), unit});
         QVERIFY(verify.waitForFinished(30000));
         loaderTakesIt = verify.exitCode() == 0;
         verifyLog = verify.readAll();

@@ -63,7 +63,8 @@ QStringList DamagedScriptureTest::loadDamaged(const QByteArray &damaged, QString
 {
     const QString path = folder.filePath(QStringLiteral("damaged.xml"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(damaged) != damaged.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(damaged) != damaged.size())
         return {QStringLiteral("cannot write %1").arg(path)};
     file.close();
 
@@ -119,7 +120,8 @@ void DamagedScriptureTest::byteChanged_data()
         QTest::addRow("byte %d xor 0x%02x", offset, mask) << offset << mask;
     }
     // A zero byte ends the decoded text there.
-    QTest::addRow("zero byte") << int(document.size() / 2) << int(uchar(document.at(document.size() / 2)));
+    QTest::addRow("zero byte") << int(document.size() / 2)
+                               << int(uchar(document.at(document.size() / 2)));
 }
 
 void DamagedScriptureTest::byteChanged()

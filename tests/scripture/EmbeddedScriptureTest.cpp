@@ -134,7 +134,8 @@ void EmbeddedScriptureTest::destroyingTheParentDeletesEachObjectOnce()
     const auto watch = [&](QObject *object) {
         objects << object;
         destructions.insert(object, 0);
-        connect(object, &QObject::destroyed, [&destructions](QObject *gone) { ++destructions[gone]; });
+        connect(object, &QObject::destroyed,
+                [&destructions](QObject *gone) { ++destructions[gone]; });
     };
     for (Book *book : loaded) {
         watch(book);

@@ -74,94 +74,102 @@ void ScriptureLoaderTest::loadsDocument_data()
 
     QTest::newRow("two books") << bible(
         "<BOOK NAME=\"Ruth\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"a\"/>"
-        "<VERSE NUMBER=\"2\" TEXT=\"b\"/></CHAPTER><CHAPTER NUMBER=\"2\"><VERSE NUMBER=\"1\" TEXT=\"c\"/>"
-        "</CHAPTER></BOOK><BOOK NAME=\"Jude\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"d\"/>"
-        "</CHAPTER></BOOK>")
-        << "Ruth{1(1=a;2=b)2(1=c)} Jude{1(1=d)}";
+        "<VERSE NUMBER=\"2\" TEXT=\"b\"/></CHAPTER><CHAPTER NUMBER=\"2\"><VERSE NUMBER=\"1\" "
+        "TEXT=\"c\"/>"
+        "</CHAPTER></BOOK><BOOK NAME=\"Jude\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" "
+        "TEXT=\"d\"/>"
+        "</CHAPTER></BOOK>") << "Ruth{1(1=a;2=b)2(1=c)} Jude{1(1=d)}";
 
     QTest::newRow("only BIBLE") << bible("") << "";
-    QTest::newRow("only BIBLE, empty element") << declaration + "<BIBLE NAME=\"Test\"/>\n" << "";
+    QTest::newRow("only BIBLE, empty element") << declaration + "<BIBLE NAME=\"Test\"/>\n"
+                                               << "";
     QTest::newRow("empty file") << QByteArray() << "";
     QTest::newRow("not XML") << QByteArray("Genesis 1:1 In the beginning") << "";
 
-    QTest::newRow("cut off mid-chapter")
-        << declaration + "<BIBLE NAME=\"Test\">\n<BOOK NAME=\"Ruth\">\n<CHAPTER NUMBER=\"1\">\n"
-                         "<VERSE NUMBER=\"1\" TEXT=\"a\"/>\n</CHAPTER>\n<CHAPTER NUMBER=\"2\">\n"
-                         "<VERSE NUMBER=\"1\" TEXT=\"b\"/>\n<VERSE NUMBER=\"2\" TE"
-        << "Ruth{1(1=a)2(1=b)}";
-    QTest::newRow("cut off after a book's start tag")
-        << declaration + "<BIBLE NAME=\"Test\">\n<BOOK NAME=\"Ruth\">\n<CHAPTER NUMBER=\"1\">\n"
-                         "<VERSE NUMBER=\"1\" TEXT=\"a\"/>\n</CHAPTER>\n</BOOK>\n<BOOK NAME=\"Jude\">"
-        << "Ruth{1(1=a)} Jude{}";
+    QTest::newRow("cut off mid-chapter") << declaration
+            + "<BIBLE NAME=\"Test\">\n<BOOK NAME=\"Ruth\">\n<CHAPTER NUMBER=\"1\">\n"
+              "<VERSE NUMBER=\"1\" TEXT=\"a\"/>\n</CHAPTER>\n<CHAPTER NUMBER=\"2\">\n"
+              "<VERSE NUMBER=\"1\" TEXT=\"b\"/>\n<VERSE NUMBER=\"2\" TE"
+                                         << "Ruth{1(1=a)2(1=b)}";
+    QTest::newRow("cut off after a book's start tag") << declaration
+            + "<BIBLE NAME=\"Test\">\n<BOOK NAME=\"Ruth\">\n<CHAPTER NUMBER=\"1\">\n"
+              "<VERSE NUMBER=\"1\" TEXT=\"a\"/>\n</CHAPTER>\n</BOOK>\n<BOOK NAME=\"Jude\">"
+                                                      << "Ruth{1(1=a)} Jude{}";
     QTest::newRow("stops at the first error") << bible(
         "<BOOK NAME=\"Ruth\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"a\"/></CHAPTR>"
         "<VERSE NUMBER=\"2\" TEXT=\"b\"/></CHAPTER></BOOK><BOOK NAME=\"Jude\"></BOOK>")
-        << "Ruth{1(1=a)}";
+                                              << "Ruth{1(1=a)}";
     // The reader itself would read on past a run of NUL bytes inside a tag.
     QTest::newRow("a NUL byte ends the text") << bible(
         "<BOOK NAME=\"Ruth\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"a\"/><VERSE NUMBER"
         + QByteArray(33, '\0') + "=\"2\" TEXT=\"b\"/></CHAPTER></BOOK>")
-        << "Ruth{1(1=a)}";
+                                              << "Ruth{1(1=a)}";
     QTest::newRow("stops at an unknown entity") << bible(
         "<BOOK NAME=\"Ruth\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"a\"/>"
         "<VERSE NUMBER=\"2\" TEXT=\"&nbsp;\"/><VERSE NUMBER=\"3\" TEXT=\"c\"/></CHAPTER></BOOK>")
-        << "Ruth{1(1=a)}";
+                                                << "Ruth{1(1=a)}";
 
     QTest::newRow("wrong letter case") << bible(
         "<Book NAME=\"Ruth\"><CHAPTER NUMBER=\"1\"/></Book>"
-        "<BOOK NAME=\"Jude\"><chapter NUMBER=\"1\"/><CHAPTER NUMBER=\"2\"><Verse NUMBER=\"1\" TEXT=\"a\"/>"
+        "<BOOK NAME=\"Jude\"><chapter NUMBER=\"1\"/><CHAPTER NUMBER=\"2\"><Verse NUMBER=\"1\" "
+        "TEXT=\"a\"/>"
         "<VERSe NUMBER=\"2\" TEXT=\"b\"/><VERSE NUMBER=\"3\" TEXT=\"c\"/></CHAPTER></BOOK>")
-        << "Jude{2(3=c)}";
-    QTest::newRow("attribute names in the wrong case") << bible(
-        "<BOOK Name=\"Ruth\"><CHAPTER number=\"1\"><VERSE Number=\"1\" text=\"a\"/></CHAPTER></BOOK>")
+                                       << "Jude{2(3=c)}";
+    QTest::newRow("attribute names in the wrong case")
+        << bible("<BOOK Name=\"Ruth\"><CHAPTER number=\"1\"><VERSE Number=\"1\" "
+                 "text=\"a\"/></CHAPTER></BOOK>")
         << "{(=)}";
 
-    QTest::newRow("missing attributes") << bible(
-        "<BOOK><CHAPTER><VERSE TEXT=\"a\"/><VERSE NUMBER=\"2\"/><VERSE/></CHAPTER></BOOK>")
+    QTest::newRow("missing attributes")
+        << bible("<BOOK><CHAPTER><VERSE TEXT=\"a\"/><VERSE NUMBER=\"2\"/><VERSE/></CHAPTER></BOOK>")
         << "{(=a;2=;=)}";
     QTest::newRow("empty attributes") << bible(
         "<BOOK NAME=\"\"><CHAPTER NUMBER=\"\"><VERSE NUMBER=\"\" TEXT=\"\"/></CHAPTER></BOOK>")
-        << "{(=)}";
-    QTest::newRow("attributes in another order, others among them") << bible(
-        "<BOOK ID=\"8\" NAME=\"Ruth\"><CHAPTER X=\"y\" NUMBER=\"1\">"
-        "<VERSE TEXT=\"a\" LANG=\"en\" NUMBER=\"1\"/></CHAPTER></BOOK>")
+                                      << "{(=)}";
+    QTest::newRow("attributes in another order, others among them")
+        << bible("<BOOK ID=\"8\" NAME=\"Ruth\"><CHAPTER X=\"y\" NUMBER=\"1\">"
+                 "<VERSE TEXT=\"a\" LANG=\"en\" NUMBER=\"1\"/></CHAPTER></BOOK>")
         << "Ruth{1(1=a)}";
     QTest::newRow("references resolved") << bible(
         "<BOOK NAME=\"Ruth &amp; Jude\"><CHAPTER NUMBER=\"&#49;\">"
         "<VERSE NUMBER=\"1\" TEXT=\"&quot;a&quot; &lt;b&gt; &apos;c&apos;\"/></CHAPTER></BOOK>")
-        << "Ruth & Jude{1(1=\"a\" <b> 'c')}";
+                                         << "Ruth & Jude{1(1=\"a\" <b> 'c')}";
     QTest::newRow("declared encoding has no effect")
         << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<BIBLE>"
-                      "<BOOK NAME=\"Caf\xc3\xa9\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"\xe2\x80\x94\"/>"
+                      "<BOOK NAME=\"Caf\xc3\xa9\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" "
+                      "TEXT=\"\xe2\x80\x94\"/>"
                       "</CHAPTER></BOOK></BIBLE>\n")
         << QString::fromUtf8("Caf\xc3\xa9{1(1=\xe2\x80\x94)}");
 
-    QTest::newRow("CHAPTER before any BOOK") << bible(
-        "<CHAPTER NUMBER=\"9\"><VERSE NUMBER=\"1\" TEXT=\"lost\"/></CHAPTER>"
-        "<BOOK NAME=\"Ruth\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"a\"/></CHAPTER></BOOK>")
+    QTest::newRow("CHAPTER before any BOOK")
+        << bible("<CHAPTER NUMBER=\"9\"><VERSE NUMBER=\"1\" TEXT=\"lost\"/></CHAPTER>"
+                 "<BOOK NAME=\"Ruth\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" "
+                 "TEXT=\"a\"/></CHAPTER></BOOK>")
         << "Ruth{1(1=a)}";
-    QTest::newRow("VERSE before any CHAPTER") << bible(
-        "<VERSE NUMBER=\"1\" TEXT=\"lost\"/><BOOK NAME=\"Ruth\"><VERSE NUMBER=\"1\" TEXT=\"lost too\"/>"
-        "<CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"a\"/></CHAPTER></BOOK>")
+    QTest::newRow("VERSE before any CHAPTER")
+        << bible("<VERSE NUMBER=\"1\" TEXT=\"lost\"/><BOOK NAME=\"Ruth\"><VERSE NUMBER=\"1\" "
+                 "TEXT=\"lost too\"/>"
+                 "<CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"a\"/></CHAPTER></BOOK>")
         << "Ruth{1(1=a)}";
-    QTest::newRow("VERSE after a BOOK, before its first CHAPTER") << bible(
-        "<BOOK NAME=\"Ruth\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"a\"/></CHAPTER>"
-        "<CHAPTER NUMBER=\"2\"><VERSE NUMBER=\"1\" TEXT=\"b\"/></CHAPTER></BOOK>"
-        "<BOOK NAME=\"Jude\"><VERSE NUMBER=\"9\" TEXT=\"stray\"/>"
-        "<CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"c\"/></CHAPTER></BOOK>")
+    QTest::newRow("VERSE after a BOOK, before its first CHAPTER")
+        << bible("<BOOK NAME=\"Ruth\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" "
+                 "TEXT=\"a\"/></CHAPTER>"
+                 "<CHAPTER NUMBER=\"2\"><VERSE NUMBER=\"1\" TEXT=\"b\"/></CHAPTER></BOOK>"
+                 "<BOOK NAME=\"Jude\"><VERSE NUMBER=\"9\" TEXT=\"stray\"/>"
+                 "<CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"c\"/></CHAPTER></BOOK>")
         << "Ruth{1(1=a)2(1=b;9=stray)} Jude{1(1=c)}";
     QTest::newRow("nesting does not matter") << bible(
         "<BOOK NAME=\"Ruth\"><CHAPTER NUMBER=\"1\"/><VERSE NUMBER=\"1\" TEXT=\"a\"/></BOOK>"
         "<VERSE NUMBER=\"2\" TEXT=\"b\"/><NOTE><VERSE NUMBER=\"3\" TEXT=\"c\"/></NOTE>")
-        << "Ruth{1(1=a;2=b;3=c)}";
+                                             << "Ruth{1(1=a;2=b;3=c)}";
     QTest::newRow("book and chapter without entries") << bible(
         "<BOOK NAME=\"Ruth\"></BOOK><BOOK NAME=\"Jude\"><CHAPTER NUMBER=\"1\"></CHAPTER></BOOK>")
-        << "Ruth{} Jude{1()}";
+                                                      << "Ruth{} Jude{1()}";
     QTest::newRow("other elements and content are read past") << bible(
         "<!-- a comment --><?note here?><BOOK NAME=\"Ruth\"><TITLE NAME=\"x\">words</TITLE>"
         "<CHAPTER NUMBER=\"1\"><![CDATA[<VERSE NUMBER=\"8\" TEXT=\"no\"/>]]>"
         "<VERSE NUMBER=\"1\" TEXT=\"a\">text inside</VERSE></CHAPTER></BOOK>")
-        << "Ruth{1(1=a)}";
+                                                              << "Ruth{1(1=a)}";
 }
 
 void ScriptureLoaderTest::loadsDocument()
@@ -198,8 +206,8 @@ void ScriptureLoaderTest::missingFileLeavesBooksEmpty()
 
 void ScriptureLoaderTest::appendsToBooksAlreadyThere()
 {
-    const QString path = write(bible(
-        "<BOOK NAME=\"Ruth\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\"1\" TEXT=\"a\"/></CHAPTER></BOOK>"));
+    const QString path = write(bible("<BOOK NAME=\"Ruth\"><CHAPTER NUMBER=\"1\"><VERSE "
+                                     "NUMBER=\"1\" TEXT=\"a\"/></CHAPTER></BOOK>"));
     QObject owner;
     QList<Book *> books{new Book(QStringLiteral("Earlier"), &owner)};
 
@@ -216,19 +224,23 @@ void ScriptureLoaderTest::keepsNumbersAsWritten()
 {
     const QString path = write(bible(
         "<BOOK NAME=\"Psalm\">"
-        "<CHAPTER NUMBER=\"92\"><VERSE NUMBER=\"1\" TEXT=\"a\"/><VERSE NUMBER=\"2\" TEXT=\"b\"/></CHAPTER>"
-        "<CHAPTER NUMBER=\"93\"><VERSE NUMBER=\"2\" TEXT=\"c\"/><VERSE NUMBER=\"3\" TEXT=\"d\"/></CHAPTER>"
+        "<CHAPTER NUMBER=\"92\"><VERSE NUMBER=\"1\" TEXT=\"a\"/><VERSE NUMBER=\"2\" "
+        "TEXT=\"b\"/></CHAPTER>"
+        "<CHAPTER NUMBER=\"93\"><VERSE NUMBER=\"2\" TEXT=\"c\"/><VERSE NUMBER=\"3\" "
+        "TEXT=\"d\"/></CHAPTER>"
         "<CHAPTER NUMBER=\"117\"><VERSE NUMBER=\"2\" TEXT=\"e\"/></CHAPTER>"
         "<CHAPTER NUMBER=\"92\"><VERSE NUMBER=\"1\" TEXT=\"f\"/><VERSE NUMBER=\"1\" TEXT=\"g\"/>"
         "<VERSE NUMBER=\"02\" TEXT=\"h\"/><VERSE NUMBER=\"x\" TEXT=\"i\"/></CHAPTER>"
-        "</BOOK><BOOK NAME=\"Jude\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\" 1 \" TEXT=\"j\"/></CHAPTER>"
+        "</BOOK><BOOK NAME=\"Jude\"><CHAPTER NUMBER=\"1\"><VERSE NUMBER=\" 1 \" "
+        "TEXT=\"j\"/></CHAPTER>"
         "</BOOK>"));
     QObject owner;
     QList<Book *> books;
     loadScripture(path, &owner, books);
 
-    QCOMPARE(oneLine(outlineOfModel(books)), QStringLiteral(
-        "Psalm{92(1=a;2=b)93(2=c;3=d)117(2=e)92(1=f;1=g;02=h;x=i)} Jude{1( 1 =j)}"));
+    QCOMPARE(
+        oneLine(outlineOfModel(books)),
+        QStringLiteral("Psalm{92(1=a;2=b)93(2=c;3=d)117(2=e)92(1=f;1=g;02=h;x=i)} Jude{1( 1 =j)}"));
 
     // The first verse of Psalm 93 sits at position 0 and shows its own number.
     const Verse *first = books.at(0)->chapters.at(1)->verses.at(0);

@@ -58,7 +58,8 @@ struct EarlyReadings
         for (const Document &document : documents) {
             const QString path = folder.filePath(QString::fromLatin1(document.name) + ".xml");
             QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(document.content) != document.content.size())
+            if (!file.open(QIODevice::WriteOnly)
+                || file.write(document.content) != document.content.size())
                 return false;
             file.close();
             paths << path;
@@ -136,7 +137,8 @@ void ScriptureReadingTest::begunReadingIsHandedOutOnce()
     QObject otherOwner;
     QList<Book *> otherBooks;
     ScriptureReading::load(early->paths.at(0), &otherOwner, otherBooks);
-    QCOMPARE(oneLine(outlineOfModel(otherBooks)), QStringLiteral("Ruth{1(1=a;2=b;9=stray)} Jude{1(1=c)}"));
+    QCOMPARE(oneLine(outlineOfModel(otherBooks)),
+             QStringLiteral("Ruth{1(1=a;2=b;9=stray)} Jude{1(1=c)}"));
 }
 
 void ScriptureReadingTest::takenWithoutTheApplicationSignal()
@@ -150,7 +152,8 @@ void ScriptureReadingTest::takenWithoutTheApplicationSignal()
     QList<Book *> books;
     built.buildInto(&owner, books);
     built.buildInto(&owner, books);
-    QCOMPARE(oneLine(outlineOfModel(books)), QStringLiteral("Ruth{1(1=a;2=b;9=stray)} Jude{1(1=c)}"));
+    QCOMPARE(oneLine(outlineOfModel(books)),
+             QStringLiteral("Ruth{1(1=a;2=b;9=stray)} Jude{1(1=c)}"));
 }
 
 void ScriptureReadingTest::destroyedUntaken()

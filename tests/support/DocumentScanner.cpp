@@ -9,7 +9,7 @@ namespace {
 bool isSpace(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
-           || c == QLatin1Char('\r');
+        || c == QLatin1Char('\r');
 }
 
 bool isNameStart(QChar c)
@@ -60,7 +60,10 @@ CharKind kindOf(QChar c)
 class Scanner
 {
 public:
-    Scanner(const QString &text, const QVector<QString> &wanted) : m_text(text), m_wanted(wanted) {}
+    Scanner(const QString &text, const QVector<QString> &wanted)
+        : m_text(text)
+        , m_wanted(wanted)
+    {}
 
     DocumentScan run()
     {
@@ -104,13 +107,9 @@ private:
     bool character()
     {
         switch (kindOf(current())) {
-        case CharKind::Allowed:
-            ++m_pos;
-            return true;
-        case CharKind::Forbidden:
-            return malformed();
-        case CharKind::Unjudged:
-            return giveUp();
+        case CharKind::Allowed: ++m_pos; return true;
+        case CharKind::Forbidden: return malformed();
+        case CharKind::Unjudged: return giveUp();
         }
         return giveUp();
     }

@@ -18,9 +18,9 @@ struct ScannedTag
 };
 
 enum class ScanEnd {
-    Complete,  // the whole document is well-formed
+    Complete, // the whole document is well-formed
     Malformed, // the document is not well-formed at stoppedAt; nothing from there on counts
-    GaveUp,    // the document leaves the subset at stoppedAt; what follows is not known
+    GaveUp, // the document leaves the subset at stoppedAt; what follows is not known
 };
 
 struct DocumentScan

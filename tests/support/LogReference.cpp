@@ -25,7 +25,8 @@ QVector<Entry> parseEntries(const QString &logText)
             entries.append({false, {0, 0, 0}, QString()});
             break; // nothing behind it is ever looked at
         }
-        entries.append({true, {fields[0].toInt(), fields[1].toInt(), fields[2].toInt()}, fields[3]});
+        entries.append(
+            {true, {fields[0].toInt(), fields[1].toInt(), fields[2].toInt()}, fields[3]});
     }
     return entries;
 }
@@ -64,8 +65,8 @@ std::optional<VersePosition> referenceDraw(const QList<Book *> &books,
 bool referenceContains(const QList<Book *> &books, const VersePosition &p)
 {
     return p.book >= 0 && p.book < books.size() && p.chapter >= 0
-           && p.chapter < books[p.book]->chapters.size() && p.verse >= 0
-           && p.verse < books[p.book]->chapters[p.chapter]->verses.size();
+        && p.chapter < books[p.book]->chapters.size() && p.verse >= 0
+        && p.verse < books[p.book]->chapters[p.chapter]->verses.size();
 }
 
 std::optional<VersePosition> referenceSettle(const QString &logText, const QString &today,
@@ -109,8 +110,7 @@ std::optional<VersePosition> referenceSettle(const QString &logText, const QStri
 QString referenceRecord(const QString &oldText, const VersePosition &p, const QString &today)
 {
     const QString entry = QString::number(p.book) + QLatin1Char(',') + QString::number(p.chapter)
-                          + QLatin1Char(',') + QString::number(p.verse) + QLatin1Char(',') + today
-                          + QLatin1Char(';');
+        + QLatin1Char(',') + QString::number(p.verse) + QLatin1Char(',') + today + QLatin1Char(';');
     QStringList items = (entry + oldText).split(QLatin1Char(';'));
     while (items.size() > 30)
         items.removeLast();

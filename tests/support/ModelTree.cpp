@@ -16,7 +16,8 @@ QString treeMismatch(const QObject *owner, const QList<Book *> &books)
         for (const Chapter *chapter : book->chapters) {
             ++objects;
             if (chapter->parent() != book)
-                return QStringLiteral("chapter %1 of %2 has another parent").arg(chapter->number, book->name);
+                return QStringLiteral("chapter %1 of %2 has another parent")
+                    .arg(chapter->number, book->name);
             for (const Verse *verse : chapter->verses) {
                 ++objects;
                 if (verse->parent() != chapter)
@@ -27,6 +28,8 @@ QString treeMismatch(const QObject *owner, const QList<Book *> &books)
     }
     const int inTree = owner->findChildren<QObject *>().size();
     if (inTree != objects)
-        return QStringLiteral("%1 objects below the owner, %2 in the lists").arg(inTree).arg(objects);
+        return QStringLiteral("%1 objects below the owner, %2 in the lists")
+            .arg(inTree)
+            .arg(objects);
     return QString();
 }

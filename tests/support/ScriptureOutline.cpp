@@ -131,7 +131,8 @@ QString oneLine(const Outline &outline)
             QStringList verses;
             for (const OutlineVerse &verse : chapter.verses)
                 verses << verse.number + QLatin1Char('=') + verse.text;
-            text += chapter.number + QLatin1Char('(') + verses.join(QLatin1Char(';')) + QLatin1Char(')');
+            text += chapter.number + QLatin1Char('(') + verses.join(QLatin1Char(';'))
+                + QLatin1Char(')');
         }
         written << text + QLatin1Char('}');
     }

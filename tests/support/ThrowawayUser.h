@@ -20,9 +20,10 @@ public:
     {
         if (geteuid() != 0)
             return;
-        m_acting = ::chown(QFile::encodeName(folder).constData(), kThrowawayUser, kThrowawayUser) == 0
-                   && ::setresgid(kThrowawayUser, kThrowawayUser, 0) == 0
-                   && ::setresuid(kThrowawayUser, kThrowawayUser, 0) == 0;
+        m_acting =
+            ::chown(QFile::encodeName(folder).constData(), kThrowawayUser, kThrowawayUser) == 0
+            && ::setresgid(kThrowawayUser, kThrowawayUser, 0) == 0
+            && ::setresuid(kThrowawayUser, kThrowawayUser, 0) == 0;
     }
     ~ActingAsThrowawayUser()
     {

@@ -11,12 +11,12 @@ VerseDialogView::VerseDialogView(QWidget *dialog)
     , nextButton(dialog->findChild<QPushButton *>(QStringLiteral("next_button")))
     , prevButton(dialog->findChild<QPushButton *>(QStringLiteral("prev_button")))
     , closeButton(dialog->findChild<QPushButton *>(QStringLiteral("pushButton")))
-{
-}
+{}
 
 bool VerseDialogView::isComplete() const
 {
-    return bookBox && chapterBox && verseBox && verseText && nextButton && prevButton && closeButton;
+    return bookBox && chapterBox && verseBox && verseText && nextButton && prevButton
+        && closeButton;
 }
 
 void VerseDialogView::act(const QString &action) const

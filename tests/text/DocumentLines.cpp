@@ -86,21 +86,27 @@ bool parseTagLine(const QByteArray &line, TagLine *tag, QString *error)
             return true;
         }
         if (!tail.startsWith(' '))
-            return fail(error, QStringLiteral("expected one blank, '>' or '/>' at column %1").arg(at + i));
+            return fail(error,
+                        QStringLiteral("expected one blank, '>' or '/>' at column %1").arg(at + i));
         ++i;
         const int attributeStart = i;
         while (i < rest.size() && isNameChar(rest.at(i)))
             ++i;
         const QByteArray name = rest.mid(attributeStart, i - attributeStart);
         if (name.isEmpty() || rest.mid(i, 2) != "=\"")
-            return fail(error, QStringLiteral("malformed attribute at column %1").arg(at + attributeStart));
+            return fail(
+                error, QStringLiteral("malformed attribute at column %1").arg(at + attributeStart));
         i += 2;
         const int end = rest.indexOf('"', i);
         if (end < 0)
-            return fail(error, QStringLiteral("attribute %1 has no closing quote").arg(QString::fromLatin1(name)));
+            return fail(
+                error,
+                QStringLiteral("attribute %1 has no closing quote").arg(QString::fromLatin1(name)));
         const QByteArray value = rest.mid(i, end - i);
         if (value.contains('<') || value.contains('&'))
-            return fail(error, QStringLiteral("attribute %1 holds '<' or '&'").arg(QString::fromLatin1(name)));
+            return fail(
+                error,
+                QStringLiteral("attribute %1 holds '<' or '&'").arg(QString::fromLatin1(name)));
         tag->attributes.append({name, value});
         i = end + 1;
     }
@@ -137,10 +143,12 @@ bool readDocument(const QByteArray &bytes, DocumentRecord *document, QString *er
 
         if (tag.kind == TagLine::End) {
             if (open.isEmpty() || open.last() != tag.name)
-                return lineFail(QStringLiteral("end tag %1 does not close the open element").arg(QString::fromLatin1(tag.name)));
+                return lineFail(QStringLiteral("end tag %1 does not close the open element")
+                                    .arg(QString::fromLatin1(tag.name)));
             open.removeLast();
             if (tag.indent != 4 * open.size())
-                return lineFail(QStringLiteral("indented by %1, not %2").arg(tag.indent).arg(4 * open.size()));
+                return lineFail(
+                    QStringLiteral("indented by %1, not %2").arg(tag.indent).arg(4 * open.size()));
             closedDocument = open.isEmpty();
             continue;
         }
@@ -150,13 +158,17 @@ bool readDocument(const QByteArray &bytes, DocumentRecord *document, QString *er
             return lineFail(QStringLiteral("nested too deep"));
         const Level &level = kLevels[depth];
         if (tag.indent != 4 * depth)
-            return lineFail(QStringLiteral("indented by %1, not %2").arg(tag.indent).arg(4 * depth));
+            return lineFail(
+                QStringLiteral("indented by %1, not %2").arg(tag.indent).arg(4 * depth));
         if (tag.name != level.element)
-            return lineFail(QStringLiteral("%1 where %2 belongs").arg(QString::fromLatin1(tag.name), QLatin1String(level.element)));
+            return lineFail(QStringLiteral("%1 where %2 belongs")
+                                .arg(QString::fromLatin1(tag.name), QLatin1String(level.element)));
         if (tag.kind != level.kind)
-            return lineFail(QStringLiteral("%1 written as the wrong kind of tag").arg(QString::fromLatin1(tag.name)));
+            return lineFail(QStringLiteral("%1 written as the wrong kind of tag")
+                                .arg(QString::fromLatin1(tag.name)));
         if (attributeNames(tag) != level.attributes)
-            return lineFail(QStringLiteral("%1 has the wrong attributes or order").arg(QString::fromLatin1(tag.name)));
+            return lineFail(QStringLiteral("%1 has the wrong attributes or order")
+                                .arg(QString::fromLatin1(tag.name)));
 
         const QByteArray first = tag.attributes.at(0).second;
         switch (depth) {
@@ -165,14 +177,11 @@ bool readDocument(const QByteArray &bytes, DocumentRecord *document, QString *er
                 return lineFail(QStringLiteral("BIBLE is not the second line"));
             document->bibleName = first;
             break;
-        case 1:
-            document->books.append(BookRecord{first, {}});
-            break;
-        case 2:
-            document->books.last().chapters.append(ChapterRecord{first, {}});
-            break;
+        case 1: document->books.append(BookRecord{first, {}}); break;
+        case 2: document->books.last().chapters.append(ChapterRecord{first, {}}); break;
         case 3:
-            document->books.last().chapters.last().verses.append(VerseRecord{first, tag.attributes.at(1).second});
+            document->books.last().chapters.last().verses.append(
+                VerseRecord{first, tag.attributes.at(1).second});
             break;
         }
         if (tag.kind == TagLine::Start)

@@ -1,8 +1,8 @@
+#include "ui/BalloonText.h"
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/ScriptureLoader.h"
 #include "scripture/Verse.h"
-#include "ui/BalloonText.h"
 
 #include <QtTest>
 
@@ -24,7 +24,8 @@ static QString words(int length, int wordLength)
 {
     QString text;
     while (text.size() < length)
-        text += (text.size() % (wordLength + 1) == wordLength) ? QLatin1Char(' ') : QLatin1Char('a');
+        text +=
+            (text.size() % (wordLength + 1) == wordLength) ? QLatin1Char(' ') : QLatin1Char('a');
     return text;
 }
 
@@ -42,7 +43,8 @@ void BalloonTextTest::shortens_data()
         << blankAt131 << blankAt131.left(131) + QStringLiteral("...");
 
     QString blankAt128 = QString(128, QLatin1Char('c')) + QStringLiteral(" d");
-    QTest::newRow("blank exactly at 128") << blankAt128 << QString(128, QLatin1Char('c')) + QStringLiteral("...");
+    QTest::newRow("blank exactly at 128")
+        << blankAt128 << QString(128, QLatin1Char('c')) + QStringLiteral("...");
 
     const QString noBlank = words(100, 10) + QString(40, QLatin1Char('e'));
     QTest::newRow("no blank from 128 on") << noBlank << noBlank + QStringLiteral("...");

@@ -1,9 +1,9 @@
+#include "ui/MainWindow.h"
 #include "app/Identity.h"
 #include "daily/DailyChoice.h"
 #include "daily/ShownVerseLog.h"
 #include "platform/StartAtLogon.h"
 #include "support/VerseDialogView.h"
-#include "ui/MainWindow.h"
 #include "ui/VerseDialog.h"
 
 #include <QtTest>
@@ -132,8 +132,9 @@ void MainWindowTest::startsHiddenInTheTray()
     QStringList entries;
     for (QAction *action : trayIcon->contextMenu()->actions())
         entries << action->text();
-    QCOMPARE(entries, (QStringList{QStringLiteral("Today verse..."), QStringLiteral("About..."),
-                                   QStringLiteral("Settings..."), QStringLiteral("Quit")}));
+    QCOMPARE(entries,
+             (QStringList{QStringLiteral("Today verse..."), QStringLiteral("About..."),
+                          QStringLiteral("Settings..."), QStringLiteral("Quit")}));
 }
 
 // Icons compare by what they draw: two QIcons from one file are different objects.
@@ -226,7 +227,8 @@ void MainWindowTest::displayTimeFromSettings()
     if (stored.isValid())
         QSettings().setValue(QStringLiteral("Quillmere/mainwindow/displyTime"), stored);
     const auto window = makeWindow();
-    QCOMPARE(window->findChild<QDoubleSpinBox *>(QStringLiteral("display_time_box"))->value(), shown);
+    QCOMPARE(window->findChild<QDoubleSpinBox *>(QStringLiteral("display_time_box"))->value(),
+             shown);
 }
 
 void MainWindowTest::settingsRoundTrip()
@@ -238,11 +240,13 @@ void MainWindowTest::settingsRoundTrip()
     }
     QSettings settings;
     QCOMPARE(settings.value(QStringLiteral("Quillmere/mainwindow/displyTime")).toDouble(), 42.5);
-    QVERIFY(!settings.value(QStringLiteral("Quillmere/mainwindow/geometry")).toByteArray().isEmpty());
+    QVERIFY(
+        !settings.value(QStringLiteral("Quillmere/mainwindow/geometry")).toByteArray().isEmpty());
     QVERIFY(!settings.value(QStringLiteral("Quillmere//mainwindow/state")).toByteArray().isEmpty());
 
     const auto window = makeWindow();
-    QCOMPARE(window->findChild<QDoubleSpinBox *>(QStringLiteral("display_time_box"))->value(), 42.5);
+    QCOMPARE(window->findChild<QDoubleSpinBox *>(QStringLiteral("display_time_box"))->value(),
+             42.5);
 }
 
 void MainWindowTest::shownWindowComesBackWhereItWasMoved()
@@ -266,7 +270,10 @@ void MainWindowTest::shownWindowComesBackWhereItWasMoved()
     const QPoint after = window->pos();
     QVERIFY2((after - before).manhattanLength() <= 4,
              qPrintable(QStringLiteral("moved to %1,%2, back at %3,%4")
-                            .arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+                            .arg(before.x())
+                            .arg(before.y())
+                            .arg(after.x())
+                            .arg(after.y())));
 }
 
 void MainWindowTest::quitRecordsTheDayAndARestartKeepsIt()

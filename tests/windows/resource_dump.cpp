@@ -38,8 +38,8 @@ BOOL CALLBACK onLanguage(HMODULE module, LPCWSTR type, LPCWSTR name, WORD langua
 
     if (outputFolder) {
         const void *data = LockResource(LoadResource(module, resource));
-        const std::wstring file = std::wstring(outputFolder) + L"\\" + nameText(type) + L"-"
-                                  + nameText(name) + L".bin";
+        const std::wstring file =
+            std::wstring(outputFolder) + L"\\" + nameText(type) + L"-" + nameText(name) + L".bin";
         if (!data || !writeData(file, data, size))
             return FALSE;
     }

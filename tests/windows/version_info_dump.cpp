@@ -32,7 +32,8 @@ int main()
 
     void *value = nullptr;
     UINT valueLength = 0;
-    if (!VerQueryValueW(block.data(), L"\\", &value, &valueLength) || valueLength < sizeof(VS_FIXEDFILEINFO))
+    if (!VerQueryValueW(block.data(), L"\\", &value, &valueLength)
+        || valueLength < sizeof(VS_FIXEDFILEINFO))
         return 4;
     const auto *fixed = static_cast<const VS_FIXEDFILEINFO *>(value);
     printFourParts("FileVersion", fixed->dwFileVersionMS, fixed->dwFileVersionLS);
@@ -49,10 +50,11 @@ int main()
         return 5;
     const auto *translations = static_cast<const WORD *>(value);
     for (UINT i = 0; i + 1 < valueLength / sizeof(WORD); i += 2)
-        std::printf("Translation %04x %04x\n", unsigned(translations[i]), unsigned(translations[i + 1]));
+        std::printf("Translation %04x %04x\n", unsigned(translations[i]),
+                    unsigned(translations[i + 1]));
 
-    const wchar_t *const names[] = {L"CompanyName",      L"FileDescription", L"FileVersion",
-                                    L"LegalCopyright",   L"OriginalFilename", L"ProductName",
+    const wchar_t *const names[] = {L"CompanyName",    L"FileDescription",  L"FileVersion",
+                                    L"LegalCopyright", L"OriginalFilename", L"ProductName",
                                     L"ProductVersion"};
     for (const wchar_t *name : names) {
         const std::wstring query = std::wstring(L"\\StringFileInfo\\040904b0\\") + name;

@@ -15,7 +15,8 @@ const QColor coverEdge(0x10, 0x22, 0x3d);
 const QColor paperColour(0xfd, 0xf8, 0xea);
 const QColor paperShade(0xe6, 0xda, 0xbc);
 const QColor inkColour(0x8c, 0x82, 0x6e);
-const QColor smallInkColour(0x5c, 0x52, 0x40); // small sizes need a firmer page edge on light panels
+const QColor smallInkColour(0x5c, 0x52,
+                            0x40); // small sizes need a firmer page edge on light panels
 const QColor ribbonColour(0xc9, 0x2a, 0x2a);
 
 // One page, the left one, in a 256-unit square: a top edge sagging towards the spine, a straight
@@ -87,7 +88,8 @@ void drawBook(QPainter &p, qreal size)
 
     // A ribbon falling out below the spine.
     if (size >= 24) {
-        const QPainterPath ribbon = polygonShape({{136, 206}, {160, 214}, {160, 252}, {148, 242}, {136, 252}});
+        const QPainterPath ribbon =
+            polygonShape({{136, 206}, {160, 214}, {160, 252}, {148, 242}, {136, 252}});
         fillWithEdge(p, ribbon, ribbonColour, QColor(0x6e, 0x12, 0x12), edge * 0.8);
     }
     p.restore();

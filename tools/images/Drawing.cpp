@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPolygonF>
 
-void fillWithEdge(QPainter &painter, const QPainterPath &shape, const QColor &fill, const QColor &edge,
-                  qreal edgeWidth, Qt::PenJoinStyle join)
+void fillWithEdge(QPainter &painter, const QPainterPath &shape, const QColor &fill,
+                  const QColor &edge, qreal edgeWidth, Qt::PenJoinStyle join)
 {
     // The pen is centred on the outline; twice the width leaves the asked width outside.
     painter.setPen(QPen(edge, 2 * edgeWidth, Qt::SolidLine, Qt::SquareCap, join));

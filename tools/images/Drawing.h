@@ -10,8 +10,8 @@ class QPainter;
 
 // Fills the shape and draws an edge of the given width just outside it, so the visible edge
 // keeps the shape's own size inside.
-void fillWithEdge(QPainter &painter, const QPainterPath &shape, const QColor &fill, const QColor &edge,
-                  qreal edgeWidth, Qt::PenJoinStyle join = Qt::MiterJoin);
+void fillWithEdge(QPainter &painter, const QPainterPath &shape, const QColor &fill,
+                  const QColor &edge, qreal edgeWidth, Qt::PenJoinStyle join = Qt::MiterJoin);
 
 void fillShape(QPainter &painter, const QPainterPath &shape, const QColor &colour);
 

@@ -22,10 +22,11 @@ QByteArray encodeBitmap(const QImage &image)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    out << quint32(bitmapHeaderSize) << qint32(size) << qint32(2 * size) // colour rows and mask rows
-        << quint16(1) << quint16(32)                                      // planes, bits per pixel
-        << quint32(0)                                                     // BI_RGB
-        << quint32(size * size * 4 + maskRowBytes * size)                 // image size
+    out << quint32(bitmapHeaderSize) << qint32(size)
+        << qint32(2 * size) // colour rows and mask rows
+        << quint16(1) << quint16(32) // planes, bits per pixel
+        << quint32(0) // BI_RGB
+        << quint32(size * size * 4 + maskRowBytes * size) // image size
         << qint32(0) << qint32(0) << quint32(0) << quint32(0);
 
     for (int y = size - 1; y >= 0; --y) {
@@ -66,7 +67,7 @@ QByteArray encodeIcon(const QList<QImage> &images)
         const int size = images.at(i).width();
         const quint8 sizeByte = size >= 256 ? 0 : quint8(size); // 0 stands for 256
         out << sizeByte << sizeByte << quint8(0) << quint8(0) // no palette, reserved
-            << quint16(1) << quint16(32)                      // planes, bits per pixel
+            << quint16(1) << quint16(32) // planes, bits per pixel
             << quint32(payloads.at(i).size()) << offset;
         offset += quint32(payloads.at(i).size());
     }

@@ -10,10 +10,11 @@ QRectF around(qreal cx, qreal cy, qreal rx, qreal ry)
 }
 
 // Adds one letter with its left outer edge at x and returns its outer width.
-qreal addLetter(QPainterPath &path, QPainterPath &dots, QChar letter, qreal x, const LetterMetrics &m)
+qreal addLetter(QPainterPath &path, QPainterPath &dots, QChar letter, qreal x,
+                const LetterMetrics &m)
 {
-    const qreal h = m.stroke / 2;           // from a centre line to the outer edge
-    const qreal base = m.baseline - h;      // centre line of strokes resting on the baseline
+    const qreal h = m.stroke / 2; // from a centre line to the outer edge
+    const qreal base = m.baseline - h; // centre line of strokes resting on the baseline
     const qreal xTop = m.baseline - m.xHeight + h;
     const qreal capTop = m.baseline - m.capHeight + h;
 
@@ -80,8 +81,7 @@ qreal addLetter(QPainterPath &path, QPainterPath &dots, QChar letter, qreal x, c
         path.arcTo(around(left + r, xTop + r, r, r), 180, -110);
         return width;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

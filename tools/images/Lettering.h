@@ -8,10 +8,10 @@
 struct LetterMetrics
 {
     qreal baseline = 33;
-    qreal xHeight = 21;   // above the baseline, outer edge of the strokes
+    qreal xHeight = 21; // above the baseline, outer edge of the strokes
     qreal capHeight = 29;
     qreal stroke = 5;
-    qreal spacing = 5.5;  // between the outer edges of neighbouring letters
+    qreal spacing = 5.5; // between the outer edges of neighbouring letters
 };
 
 // The centre lines of the word, its first letter's left edge at x = 0, and the dots of any "i"

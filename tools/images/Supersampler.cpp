@@ -17,7 +17,8 @@ QImage boxFilter(const QImage &fine, int width, int height, int factor)
         for (int x = 0; x < width; ++x) {
             quint32 a = 0, r = 0, g = 0, b = 0;
             for (int sy = 0; sy < factor; ++sy) {
-                const auto *in = reinterpret_cast<const QRgb *>(fine.constScanLine(y * factor + sy));
+                const auto *in =
+                    reinterpret_cast<const QRgb *>(fine.constScanLine(y * factor + sy));
                 for (int sx = 0; sx < factor; ++sx) {
                     const QRgb p = in[x * factor + sx];
                     a += quint32(qAlpha(p));
@@ -33,7 +34,9 @@ QImage boxFilter(const QImage &fine, int width, int height, int factor)
             // The colour sums are premultiplied; scaled by 255 over the alpha sum they give the
             // straight colour.
             const int alpha = int((a + samples / 2) / samples);
-            const auto channel = [a](quint32 c) { return int(std::min<quint32>(255, (c * 255 + a / 2) / a)); };
+            const auto channel = [a](quint32 c) {
+                return int(std::min<quint32>(255, (c * 255 + a / 2) / a));
+            };
             out[x] = qRgba(channel(r), channel(g), channel(b), alpha);
         }
     }
@@ -44,7 +47,8 @@ QImage boxFilter(const QImage &fine, int width, int height, int factor)
 
 QImage renderSupersampled(int width, int height, int samplesPerPixel, const Painting &paint)
 {
-    QImage fine(width * samplesPerPixel, height * samplesPerPixel, QImage::Format_ARGB32_Premultiplied);
+    QImage fine(width * samplesPerPixel, height * samplesPerPixel,
+                QImage::Format_ARGB32_Premultiplied);
     fine.fill(Qt::transparent);
     {
         QPainter painter(&fine);

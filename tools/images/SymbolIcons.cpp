@@ -36,14 +36,15 @@ QImage aboutIcon(int size)
 
         const QColor white(0xff, 0xff, 0xff);
         const qreal u = size / 16.0;
-        const qreal stem = 2 * std::round(u);         // even, so the stem centres on the middle
+        const qreal stem = 2 * std::round(u); // even, so the stem centres on the middle
         const qreal left = (size - stem) / 2;
         const qreal top = std::round(6 * u);
         const qreal bottom = std::round(12 * u);
         const qreal serif = std::max<qreal>(1, std::round(u));
         fillShape(p, rectShape(QRectF(left, top, stem, bottom - top)), white);
-        fillShape(p, rectShape(QRectF(left - serif, top, serif, serif)), white);                // top serif
-        fillShape(p, rectShape(QRectF(left - serif, bottom - serif, stem + 2 * serif, serif)), white); // foot
+        fillShape(p, rectShape(QRectF(left - serif, top, serif, serif)), white); // top serif
+        fillShape(p, rectShape(QRectF(left - serif, bottom - serif, stem + 2 * serif, serif)),
+                  white); // foot
 
         const qreal dotBottom = top - std::max<qreal>(1, std::round(u));
         if (size < 24) {
@@ -74,7 +75,8 @@ QImage settingsIcon(int size)
         glass.lineTo(cx - neckHalf, neckBottom);
         glass.lineTo(cx + neckHalf, neckBottom);
         glass.closeSubpath();
-        fillWithEdge(p, glass, QColor(0xff, 0xd4, 0x3b), QColor(0x6b, 0x4a, 0x00), edge, Qt::RoundJoin);
+        fillWithEdge(p, glass, QColor(0xff, 0xd4, 0x3b), QColor(0x6b, 0x4a, 0x00), edge,
+                     Qt::RoundJoin);
 
         // Shine on the upper left of the glass.
         if (size >= 24) {
@@ -84,7 +86,8 @@ QImage settingsIcon(int size)
             shine.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), 110, 55);
             strokePath(p, shine, QColor(0xff, 0xf8, 0xdb), 1.2 * u);
         } else { // too small for an arc: a glint of two pixels
-            fillShape(p, rectShape(QRectF(std::round(4 * u), std::round(4 * u), 1, 2)), QColor(0xff, 0xf8, 0xdb));
+            fillShape(p, rectShape(QRectF(std::round(4 * u), std::round(4 * u), 1, 2)),
+                      QColor(0xff, 0xf8, 0xdb));
         }
 
         // Screw base: dark bands with a light thread between, and a small contact below.
@@ -93,10 +96,14 @@ QImage settingsIcon(int size)
         const QColor dark(0x3d, 0x43, 0x4a), light(0xc4, 0xcb, 0xd2);
         qreal y = neckBottom;
         fillShape(p, rectShape(QRectF(cx - baseHalf, y, 2 * baseHalf, 3 * band)), dark);
-        fillShape(p, rectShape(QRectF(cx - baseHalf + edge, y + band, 2 * (baseHalf - edge), band)), light);
+        fillShape(p, rectShape(QRectF(cx - baseHalf + edge, y + band, 2 * (baseHalf - edge), band)),
+                  light);
         y += 3 * band;
         const qreal tipHalf = baseHalf - std::round(u);
-        fillShape(p, rectShape(QRectF(cx - tipHalf, y, 2 * tipHalf, std::max<qreal>(1, std::round(1.5 * u)))), dark);
+        fillShape(p,
+                  rectShape(QRectF(cx - tipHalf, y, 2 * tipHalf,
+                                   std::max<qreal>(1, std::round(1.5 * u)))),
+                  dark);
     });
 }
 
@@ -104,15 +111,25 @@ QImage closeIcon(int size)
 {
     return renderSquare(size, [size](QPainter &p) {
         const int edge = edgeWidth(size);
-        const qreal half = size * 0.1;                         // half the thickness of a bar
-        const qreal reach = size / 2.0 - 0.5 - edge * sqrt2;   // outer corner, edge included
-        const qreal arm = reach * sqrt2 - half;                // along the bar, from the centre
+        const qreal half = size * 0.1; // half the thickness of a bar
+        const qreal reach = size / 2.0 - 0.5 - edge * sqrt2; // outer corner, edge included
+        const qreal arm = reach * sqrt2 - half; // along the bar, from the centre
         QPainterPath plus;
-        plus.addPolygon(QPolygonF({{half, -arm}, {half, -half}, {arm, -half}, {arm, half}, {half, half},
-                                   {half, arm}, {-half, arm}, {-half, half}, {-arm, half}, {-arm, -half},
-                                   {-half, -half}, {-half, -arm}}));
+        plus.addPolygon(QPolygonF({{half, -arm},
+                                   {half, -half},
+                                   {arm, -half},
+                                   {arm, half},
+                                   {half, half},
+                                   {half, arm},
+                                   {-half, arm},
+                                   {-half, half},
+                                   {-arm, half},
+                                   {-arm, -half},
+                                   {-half, -half},
+                                   {-half, -arm}}));
         plus.closeSubpath();
-        const QPainterPath cross = QTransform().translate(size / 2.0, size / 2.0).rotate(45).map(plus);
+        const QPainterPath cross =
+            QTransform().translate(size / 2.0, size / 2.0).rotate(45).map(plus);
         fillWithEdge(p, cross, QColor(0xe0, 0x31, 0x31), QColor(0x7a, 0x10, 0x10), edge);
     });
 }
@@ -152,9 +169,12 @@ QImage arrowRightIcon(int size)
         const qreal back = std::round(size * 0.5625);
         const qreal tip = size - margin - edge * sqrt2;
         const qreal headHalf = tip - back;
-        const QPainterPath arrow = polygonShape({{tail, mid - shaftHalf}, {back, mid - shaftHalf},
-                                                 {back, mid - headHalf}, {tip, mid},
-                                                 {back, mid + headHalf}, {back, mid + shaftHalf},
+        const QPainterPath arrow = polygonShape({{tail, mid - shaftHalf},
+                                                 {back, mid - shaftHalf},
+                                                 {back, mid - headHalf},
+                                                 {tip, mid},
+                                                 {back, mid + headHalf},
+                                                 {back, mid + shaftHalf},
                                                  {tail, mid + shaftHalf}});
         fillWithEdge(p, arrow, QColor(0x40, 0xc0, 0x57), QColor(0x1d, 0x5c, 0x25), edge);
     });

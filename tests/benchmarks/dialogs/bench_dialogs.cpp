@@ -73,7 +73,7 @@ double msSince(const QElapsedTimer &timer)
 }
 
 // Runs the action and the events it leaves behind (relayout, repaint); returns the time taken.
-template <typename Action>
+template<typename Action>
 double timed(Action action)
 {
     QElapsedTimer timer;
@@ -137,8 +137,8 @@ double walk(QList<Book *> &books, const char *button, const char *direction)
     print("within a chapter", verseSteps);
     print("into another chapter (verse refill)", chapterSteps);
     print("into another book (both refills)", bookSteps);
-    std::printf("  slowest step landed on book %d, chapter %d, verse %d\n", worst.book, worst.chapter,
-                worst.verse);
+    std::printf("  slowest step landed on book %d, chapter %d, verse %d\n", worst.book,
+                worst.chapter, worst.verse);
     return worstMs;
 }
 
@@ -150,10 +150,11 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The offscreen platform warns at every window it shows; that is no news here.
     static const QtMessageHandler defaultHandler = qInstallMessageHandler(nullptr);
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
-        if (!text.contains(QLatin1String("propagateSizeHints")))
-            defaultHandler(type, context, text);
-    });
+    qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (!text.contains(QLatin1String("propagateSizeHints")))
+                defaultHandler(type, context, text);
+        });
     QApplication app(argc, argv);
 
     QObject owner;

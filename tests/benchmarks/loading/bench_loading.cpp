@@ -61,7 +61,7 @@ double heapInUseMb()
 }
 
 // Runs `work` in a forked child and hands back the sample it filled in.
-template <typename Work>
+template<typename Work>
 Sample inChild(Work work)
 {
     int channel[2];
@@ -84,7 +84,7 @@ Sample inChild(Work work)
     return sample;
 }
 
-template <typename Work>
+template<typename Work>
 Sample timed(Work work)
 {
     Sample sample;
@@ -189,8 +189,8 @@ void printTimes(const char *label, const std::vector<Sample> &samples)
                 best(samples), medianOf(samples, &Sample::cpuMs));
 }
 
-void printRatio(const char *label, const std::vector<Sample> &top, const std::vector<Sample> &bottom,
-                const char *target)
+void printRatio(const char *label, const std::vector<Sample> &top,
+                const std::vector<Sample> &bottom, const char *target)
 {
     std::printf("%-14s %8.2f     %8.2f     %8.2f     (target %s)\n", label,
                 pairedRatio(top, bottom, &Sample::wallMs), best(top) / best(bottom),
@@ -238,7 +238,8 @@ int main(int argc, char *argv[])
         return result;
     });
     if (written.books != 1) {
-        std::fprintf(stderr, "cannot write the repeated documents to %s\n", qPrintable(folder.path()));
+        std::fprintf(stderr, "cannot write the repeated documents to %s\n",
+                     qPrintable(folder.path()));
         return 1;
     }
 

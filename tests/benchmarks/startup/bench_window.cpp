@@ -20,7 +20,8 @@
 
 namespace {
 
-struct Timing {
+struct Timing
+{
     double constructMs;
     double showMessageMs;
     double totalMs() const { return constructMs + showMessageMs; }

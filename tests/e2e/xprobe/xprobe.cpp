@@ -72,8 +72,10 @@ static unsigned char *property(Display *display, Window window, Atom name, Atom 
     unsigned long after;
     unsigned char *data = NULL;
     *count = 0;
-    if (XGetWindowProperty(display, window, name, 0, 1024, False, type, &actualType, &format,
-                           count, &after, &data) != Success || actualType == None) {
+    if (XGetWindowProperty(display, window, name, 0, 1024, False, type, &actualType, &format, count,
+                           &after, &data)
+            != Success
+        || actualType == None) {
         if (data)
             XFree(data);
         *count = 0;
@@ -85,8 +87,8 @@ static unsigned char *property(Display *display, Window window, Atom name, Atom 
 static long windowPid(Display *display, Window window)
 {
     unsigned long count;
-    unsigned char *data = property(display, window, XInternAtom(display, "_NET_WM_PID", False),
-                                   XA_CARDINAL, &count);
+    unsigned char *data =
+        property(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, &count);
     long pid = (data && count > 0) ? (long)((unsigned long *)data)[0] : 0;
     if (data)
         XFree(data);
@@ -97,16 +99,14 @@ static void windowType(Display *display, Window window, char *out, size_t size)
 {
     static const char prefix[] = "_NET_WM_WINDOW_TYPE_";
     unsigned long count;
-    unsigned char *data = property(display, window,
-                                   XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
-                                   &count);
+    unsigned char *data = property(
+        display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, &count);
     snprintf(out, size, "-");
     if (data && count > 0) {
         char *name = XGetAtomName(display, ((Atom *)data)[0]);
         if (name) {
-            const char *shown = strncmp(name, prefix, sizeof prefix - 1) == 0
-                                    ? name + sizeof prefix - 1
-                                    : name;
+            const char *shown =
+                strncmp(name, prefix, sizeof prefix - 1) == 0 ? name + sizeof prefix - 1 : name;
             size_t i = 0;
             for (; shown[i] && i + 1 < size; ++i)
                 out[i] = (char)tolower((unsigned char)shown[i]);
@@ -199,9 +199,8 @@ static void listTree(Display *display, Window window, long ancestorPid)
     if (pid != 0) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display, window, &attributes))
-            describe(display, window,
-                     attributes.map_state == IsViewable ? "viewable" : "hidden", ancestorPid,
-                     stdout);
+            describe(display, window, attributes.map_state == IsViewable ? "viewable" : "hidden",
+                     ancestorPid, stdout);
         ancestorPid = pid;
     }
     Window root, parent, *children = NULL;
@@ -222,8 +221,8 @@ static int hashWindow(Display *display, const char *id)
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
         return 1;
-    XImage *image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
-                              AllPlanes, ZPixmap);
+    XImage *image =
+        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (!image)
         return 1;
     unsigned long long hash = 14695981039346656037ULL;
@@ -247,8 +246,8 @@ static int cellsOfWindow(Display *display, const char *id, const char *count)
     if (n < 1 || n > 256 || !XGetWindowAttributes(display, window, &attributes)
         || attributes.map_state != IsViewable)
         return 1;
-    XImage *image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
-                              AllPlanes, ZPixmap);
+    XImage *image =
+        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (!image)
         return 1;
     for (int row = 0; row < n; ++row) {
@@ -279,9 +278,9 @@ static int windowManagerReady(Display *display)
     XSetWindowAttributes attributes;
     memset(&attributes, 0, sizeof attributes);
     attributes.event_mask = StructureNotifyMask;
-    const Window window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0,
-                                        CopyFromParent, InputOutput, CopyFromParent, CWEventMask,
-                                        &attributes);
+    const Window window =
+        XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWEventMask, &attributes);
     const int fd = ConnectionNumber(display);
     const double start = monotonicMs();
     int reparented = 0;
@@ -379,8 +378,7 @@ static int launch(Display *display, char **command, int settleMs)
     int status = 0;
     struct rusage usage;
     memset(&usage, 0, sizeof usage);
-    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
+    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {}
     if (balloonMs < 0) {
         fprintf(stderr, "xprobe: %s showed no balloon within 30 s\n", command[0]);
         return 2;
@@ -394,9 +392,10 @@ static int launch(Display *display, char **command, int settleMs)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: xprobe owner SELECTION | watch | list | hash WINDOW |\n"
-                        "       cells WINDOW N | wm-ready |\n"
-                        "       launch [--settle MS] CMD [ARG...]\n");
+        fprintf(stderr,
+                "usage: xprobe owner SELECTION | watch | list | hash WINDOW |\n"
+                "       cells WINDOW N | wm-ready |\n"
+                "       launch [--settle MS] CMD [ARG...]\n");
         return 2;
     }
     Display *display = XOpenDisplay(NULL);

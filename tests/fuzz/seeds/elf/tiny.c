@@ -2,8 +2,7 @@
 #ifdef FREESTANDING
 void _start(void)
 {
-    for (;;) {
-    }
+    for (;;) {}
 }
 #else
 int main(void)
