@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The program's name and its maker's, as the settings store, the lock and the dialogs know them.

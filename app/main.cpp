@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/Identity.h"
 #include "platform/FileVersion.h"
 #include "platform/HeapTrim.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "daily/DailyChoice.h"
 
 #include "scripture/Book.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "daily/VersePosition.h"
 
 #include "scripture/Book.h"

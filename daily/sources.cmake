@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Listed apart so that the fuzz project (tests/fuzz) builds the same files, instrumented.
 set(quillmere_daily_sources
     ${CMAKE_CURRENT_LIST_DIR}/VersePosition.h ${CMAKE_CURRENT_LIST_DIR}/VersePosition.cpp

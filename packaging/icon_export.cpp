@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the square images of a Windows icon file as hicolor theme PNGs:
 //   quillmere_icon_export ICON OUTPUT_DIR NAME SIZE...
 // gives OUTPUT_DIR/<size>x<size>/apps/NAME.png for every SIZE. The icon file is the only copy of

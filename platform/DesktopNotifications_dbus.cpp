@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/DesktopNotifications.h"
 
 #include "platform/NotificationMarkup.h"

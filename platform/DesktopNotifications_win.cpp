@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/DesktopNotifications.h"
 
 // Windows has no such service; the tray icon's own balloons are used there.

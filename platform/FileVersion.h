@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Reads the four 16-bit parts of a file's own version. Returns false, leaving the numbers alone,

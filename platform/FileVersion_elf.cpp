@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/FileVersion.h"
 
 #include "platform/ElfPackageNote.h"

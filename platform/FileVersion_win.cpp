@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Win32 and the standard library only, so that this file builds on its own with any Windows
 // toolchain.
 #include "platform/FileVersion.h"

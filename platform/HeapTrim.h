@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Gives the heap's free memory back to the system. Loading the text frees its decoded copy and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/HeapTrim.h"
 
 #include <malloc.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # quillmere_add_package_note(<target> <version>)
 #
 # Stamps an executable with the ELF packaging-metadata note ("FDO", 0xcafe1a7e; `readelf -n`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/QuitOnSignal.h"
 
 #include <QCoreApplication>

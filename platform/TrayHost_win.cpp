@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/TrayHost.h"
 
 // The notification area is always there on Windows, so the icon is created at once and Qt's own

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a C or C++ source tracked by git is not formatted as .clang-format says.
 # Formats nothing; `clang-format -i FILE` does.
 set -euo pipefail

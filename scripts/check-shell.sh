@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when shellcheck finds a warning or an error in one of the shell scripts tracked by git.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

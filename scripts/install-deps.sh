@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building ("run") or testing ("test") needs. Packages that are
 # already present are not fetched again, so running this twice is cheap and harmless.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Quillmere and starts it. Needs a desktop session with a system tray.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

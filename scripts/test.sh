@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Quillmere and runs the whole test suite: once in a plain build, once with AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer, the start-up's threads with ThreadSanitizer, then
 # each fuzz target for a bounded time.
@@ -6,6 +7,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$root/scripts/install-deps.sh" test
+
+# Style first: it fails in seconds where the suites take minutes.
+"$root/scripts/check-format.sh"
+"$root/scripts/check-shell.sh"
 
 run_suite() { # run_suite BUILD-DIR [CMAKE-ARGUMENT...] [-- CTEST-ARGUMENT...]
     local build=$1

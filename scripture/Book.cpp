@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scripture/Book.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scripture/ScriptureLoader.h"
 
 #include "scripture/Book.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scripture/ScripturePass.h"
 
 #include <QStringRef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scripture/ScriptureReading.h"
 
 #include "scripture/ScriptureLoader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scripture/Verse.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Listed apart so that the fuzz project (tests/fuzz) builds the same files, instrumented.
 set(quillmere_scripture_sources
     ${CMAKE_CURRENT_LIST_DIR}/Book.h ${CMAKE_CURRENT_LIST_DIR}/Book.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/LinkLabelTabStop.h"
 
 #include <QApplication>

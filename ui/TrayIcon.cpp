@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/TrayIcon.h"
 
 #include "platform/DesktopNotifications.h"

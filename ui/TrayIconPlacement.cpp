@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/TrayIconPlacement.h"
 
 #include <QApplication>

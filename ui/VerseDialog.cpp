@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/VerseDialog.h"
 
 #include "daily/VersePosition.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kills the real program with SIGKILL while it quits and writes data.dat: at random moments after
 // SIGTERM, and at every call of the write that a preloaded hook can stop the program in. After
 // every kill, data.dat holds exactly the old log or exactly the new one.

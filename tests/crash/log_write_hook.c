@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Preloaded into the program by the crash test. It watches the calls by which the log data.dat
  * is replaced: the temporary file beside it (created, written, synced, linked, closed) and the
  * rename onto data.dat. Each such call is one numbered event.

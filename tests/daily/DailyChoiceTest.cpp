@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ScriptureFixture.h"
 
 #include "daily/DailyChoice.h"

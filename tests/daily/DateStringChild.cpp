@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints two lines for 7 March 2024: the log's date string, then the same pattern in the system
 // locale's own digits, so that a test run under LANG can tell which locale it really met.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ScriptureFixture.h"
 #include "support/LogReference.h"
 

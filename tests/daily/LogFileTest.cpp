@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "KillTestLogs.h"
 #include "ScriptureFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replaces the log at the given path with the two kill-test logs in turn, until it is killed.
 // It says "ready" once, when its loop begins.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "daily/ShownVerseLog.h"
 
 #include <QtTest>

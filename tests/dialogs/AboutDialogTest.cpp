@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About dialog: what it shows, its fixed size taken from its contents, and its life as a
 // modeless child of the settings window.
 

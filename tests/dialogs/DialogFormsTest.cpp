@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two dialog forms as they are built on the dialogs: the place of every widget in its grid,
 // size policies, button looks, margins, the verse text's style, the icons, and the maker's link,
 // which both forms must give as the one address the program knows.

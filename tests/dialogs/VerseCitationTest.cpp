@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clipboard form of a verse: its text and reference on one line, plain and as HTML.
 
 #include "ui/VerseCitation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader learns from the reading dialog: named arrows with tooltips, boxes known by
 // their labels, and a verse text that says which verse it holds, after every step.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Copying from the reading dialog: Ctrl+C and the verse text's "Copy verse" entry put the shown
 // verse with its reference on the clipboard, in plain text and HTML; a part selected with the
 // mouse is copied alone.

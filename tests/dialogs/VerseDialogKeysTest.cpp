@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading dialog from the keyboard: the stepping keys do what the arrow buttons do from
 // wherever the focus is, the boxes keep their own keys, and Tab runs through the dialog in
 // reading order.

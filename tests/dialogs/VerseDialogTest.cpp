@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading dialog on small texts built for each case: opening, stepping across chapter and book
 // boundaries and round both ends, choosing, the refill guard, several dialogs at once, and texts
 // or start positions the dialog cannot read.

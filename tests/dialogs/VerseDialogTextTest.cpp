@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading dialog on the embedded text: opening, wrapping round both ends, choosing, and the
 // whole walk through every verse in both directions.
 

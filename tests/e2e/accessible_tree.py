@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 # Prints what a screen reader finds in the program's reading dialog over AT-SPI, one line per
 # widget: "role<TAB>name<TAB>description<TAB>labels", labels being the names of the widgets that
 # label it. Waits up to the given seconds for the program with the given pid to show the dialog.

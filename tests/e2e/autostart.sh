@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A click on "Run on startup" writes the XDG autostart entry at once; a second click removes it.
 set -euo pipefail
 # shellcheck source=tests/e2e/session.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Bad input to the whole program: whatever the case, it starts, docks its icon, shows the balloon
 # of the day, keeps running and ends in order on SIGTERM, and loses nothing it was given.
 #

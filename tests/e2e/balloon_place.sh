@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The first balloon points at the docked icon, not at the screen's corner, in every one of several
 # starts. A tray that does not dock the icon holds the balloon back for a bounded time only.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A click on the balloon of the day opens a reading dialog at the day's verse; "Today verse..." in
 # the tray menu opens another at the same verse; "About..." opens the About dialog. Closing one
 # leaves the others open.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # At 200 % (a 192 dpi screen with Xft.dpi 192, as GNOME and Xfce set it) every window is twice
 # its size at 96 dpi and shows the same thing at twice the scale: texts, icons and the verse box
 # scale evenly, and nothing is clipped. The verse box holds the widest number of the text, 176.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Under a locale that writes its own digits, the log's dates are still ASCII digits, so three
 # restarts on one day find the day's entry and record the same verse.
 set -euo pipefail

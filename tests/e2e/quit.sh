@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # "Quit" in the tray menu ends the program with exit code 0 after it has written the settings and
 # the day's entry in data.dat. A restart on the same day shows and records the same verse; on the
 # next day the verse is another one.

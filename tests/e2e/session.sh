@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash disable=SC2034,SC2120
 # (A library: the scripts that source it read its variables and pass its optional arguments.)
 # The end-to-end harness: a private X session (Xvfb, openbox, the XEmbed tray host trayer), a

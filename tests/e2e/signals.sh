@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # SIGTERM, SIGINT and SIGHUP end the program the orderly way "Quit" does: exit code 0, with the
 # day's entry and the settings written.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # While one copy runs, a second one ends at once with exit code 4, showing and writing nothing, and
 # the first keeps running. A lock that cannot be used at all ends the program with exit code 5.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program on a StatusNotifierItem desktop (xfce4-panel's systray over a private session bus)
 # with a real notification server: the day's verse comes as a notification that offers "Read",
 # and taking it, as a user does, opens one reading dialog; another program's notification opens

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash disable=SC2034
 # (A library: the scripts that source it read its variables.)
 # A StatusNotifierItem desktop for the end-to-end tests: Xvfb, a private session bus, openbox,

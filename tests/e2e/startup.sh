@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # At start: the tray icon is docked, the balloon of the day shows, no window is shown and no GL
 # driver is loaded. On a first start, with no settings, the balloon stays for the form's 10 s, not
 # half a second.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A screen reader's view of the reading dialog, read over AT-SPI on a private session bus: the
 # arrows are named and explained, the boxes are labelled by their captions, and the verse text
 # is named by its reference, also after a step with Alt+Right.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Ctrl+C in the reading dialog puts the shown verse with its reference on the X clipboard, as
 # plain text and as HTML; Alt+Right steps on first, as the arrow button does. The clipboard is
 # read with xclip while the program still owns it; the verse expected is looked up in the

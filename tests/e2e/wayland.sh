@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A Wayland session: the program runs on a headless weston, with a StatusNotifierItem host
 # (xfce4-panel's systray, which itself runs on X11) on a private session bus. It registers its item,
 # sends the day's verse as a notification, opens the reading dialog from the item's menu and the

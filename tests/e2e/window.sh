@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The settings window and the tray icon take turns: a click or a double click on the icon, or
 # "Settings..." in its menu, shows the window, fixed in size, and takes the icon away; the close
 # box hides it with the notice balloon, "Close" without one. A middle click shows the balloon again.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The fuzz targets' checks, listed once for the fuzz project and for the corpus replay in the suite.
 set(quillmere_fuzz_check_sources
     ${CMAKE_CURRENT_LIST_DIR}/FuzzChecks.h

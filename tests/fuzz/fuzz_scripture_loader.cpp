@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer entry point: every input goes through checkScriptureLoader, and a failed property
 // aborts.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes the generated seed files of the fuzz corpus: the logs, the truncations of the real
 # document and the seed executables. The regression inputs in the corpus are kept as they are.
 # Run it again after a change to the document or to quillmere_add_package_note, and commit the

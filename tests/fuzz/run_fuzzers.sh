@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang and runs each for a bounded time on a copy of its seed
 # corpus. Fails on any crash, failed property, sanitizer report, leak or timeout; the input that
 # did it is kept in <build folder>/artifacts/<target>/.

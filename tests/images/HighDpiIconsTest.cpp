@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On a screen at twice the scale, an icon asked for at 16 px gives its own 32 px image, not the
 // 16 px one blown up, and the program's windows see that scale.
 

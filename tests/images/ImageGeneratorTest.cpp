@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The committed pictures are exactly what the generator draws: it runs here into fresh folders
 // and each file must match the committed one byte for byte. A second run turns off Qt's newer
 // SIMD routines, as on an older CPU: Qt's blending and smooth scaling round differently there,

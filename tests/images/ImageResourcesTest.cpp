@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compiled-in pictures: every icon decodes through Qt's ico plugin at each of its sizes with
 // a real alpha channel, the container holds what Windows expects, and the logo is the PNG the
 // About box asks for. Both path forms reach the same entries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loses one book of the model, with a chapter under it, on purpose: the leak checks run it to
 // show that they still catch a leak of the project's objects, under LeakSanitizer with the
 // suite's suppressions and under valgrind's memcheck. It runs on the offscreen platform with an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Walks through the program in-process the way a user does and checks what the walk leaves
 // behind: start-up as main does it, two reading dialogs and an About box with a few steps
 // through the text, the settings window shown and hidden, and "Quit". Run under valgrind by the

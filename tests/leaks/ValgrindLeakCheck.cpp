@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program under valgrind's memcheck, in a working folder of its own on the offscreen
 // platform, and fails when memcheck finds a definitely lost block that the project's code
 // allocated, or a memory error in the project's code. Lost blocks inside libraries are listed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The leak check's reading of memcheck's XML and its split between the project's blocks and the
 // libraries' ones, on small reports shaped like real ones.
 

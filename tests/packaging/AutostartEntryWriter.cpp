@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the autostart entry exactly as the program's "Run on startup" does, for the executable
 // path given, and copies what landed in the autostart folder to OUTPUT_DIR so that a script can
 // check it. Linked with the isolated home, so the real autostart folder is never touched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The theme icons built for installation are the images of main_icon.ico, pixel for pixel and
 // with their transparency, one per size.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The autostart entry that "Run on startup" writes is a valid desktop entry for executable paths
 # with blanks, quotes and the characters the Exec key reserves, and it names the installed icon.
 #   autostart_entry_test.sh WRITER

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package of the build folder into OUTPUT_DIR, as a user would with
 # `cpack -G DEB`, for the package tests that follow.
 #   deb_build.sh BUILD_DIR OUTPUT_DIR

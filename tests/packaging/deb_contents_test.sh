@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the control fields and the contents of the Debian package that deb_build.sh made.
 #   deb_contents_test.sh OUTPUT_DIR VERSION
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # As root, installs the package with apt-get the way a user would, checks what landed, and
 # removes it again. Skipped (exit 77) unless it can run without side effects: not root,
 # quillmere already known to dpkg, or apt wanting anything besides this one package.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary DESTDIR and checks that exactly the expected files arrive,
 # that the theme icons are square RGBA PNGs of their folder's size, and that the desktop tools
 # accept the launcher and the metadata as installed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The AppStream metadata and the launcher pass their validators, warnings included.
 #   metainfo_test.sh SOURCE_DIR
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exact Exec values for the characters that each layer of the Desktop Entry rules treats
 // specially. Whether real launchers agree is StartAtLogonTest's business.
 

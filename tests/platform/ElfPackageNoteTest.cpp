@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The note parser reads bytes that could be anything, so it is fed crafted ELF images: good ones
 // in all four layouts, and ones broken in each field that it trusts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // This test executable is linked with the package note of version 3.0.12.7, as the program is
 // with its own version; the probe executable has no note.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stands in for the program in the tests that need real processes. Like main, it takes the
 // single-instance claim before anything else (leaving as main does without it) and ends in order
 // on the termination signals. It says "ready" once it runs, and quits when its standard input

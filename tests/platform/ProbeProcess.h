@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Runs the probe executable (PlatformProbe.cpp) for the tests that need real processes, through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A probe writes its marker file on aboutToQuit, where the program saves its settings and log.
 // The termination signals must reach that point and end with exit code 0; SIGKILL cannot.
 

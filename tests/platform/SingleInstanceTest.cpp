@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The single-instance claim, with real processes: each probe takes the claim the way main does
 // and exits 4 when it cannot.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The XDG autostart entry. HOME and XDG_CONFIG_HOME point into a temporary folder for every test.
 // Program paths with awkward characters must come out of the entry exactly as they went in: read
 // back by the Desktop Entry rules here, and by two real launchers, GLib's `gio launch` and

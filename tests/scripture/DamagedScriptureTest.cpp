@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real text cut short or with single bytes changed: the loader must neither crash nor hang,
 // and everything whose start tag came before the damage must load as in the whole text.
 

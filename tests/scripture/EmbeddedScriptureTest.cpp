@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The embedded text as the program loads it: its size and shape, its order, both ways of naming
 // the resource, and the object tree that owns it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader on small documents, well-formed and not: what it keeps, what it passes over, and
 // where it stops.
 

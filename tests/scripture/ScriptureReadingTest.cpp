@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text read on a worker thread that is begun, as in main, before the application object
 // exists: the model built from it matches the loader's on the same document, damaged ones
 // included (their error path runs while the application is being built), and the begun reading

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linked into every test: before main runs, HOME and the XDG folders move to a fresh temporary
 // folder, so no test can read or write the real user's settings, autostart entries or lock file.
 // Widgets run on the offscreen platform unless a test asks for another one. A child process that

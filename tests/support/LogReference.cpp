@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/LogReference.h"
 
 #include "daily/DailyChoice.h"

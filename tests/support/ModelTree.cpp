@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/ModelTree.h"
 
 #include "scripture/Book.h"

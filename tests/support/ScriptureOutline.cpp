@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/ScriptureOutline.h"
 
 #include "scripture/Book.h"

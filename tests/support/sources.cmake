@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The helpers that tests share, listed once for the suite and for the fuzz project, which builds
 # them with its own compiler.
 set(quillmere_test_fixture_sources

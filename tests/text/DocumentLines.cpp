@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DocumentLines.h"
 
 #include <QStringList>

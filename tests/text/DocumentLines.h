@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A deliberately small reader for the text document's one-tag-per-line form. It shares nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the committed text document as the program receives it: through the compiled-in
 // resource, read with a small reader of its own (DocumentLines) rather than the program's loader.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/MainWindow.h"
 #include "app/Identity.h"
 #include "daily/DailyChoice.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds a small Windows program from the real Win32 readFileVersion and runs it under wine; the
 # program prints the version that start-up would form from its own executable.
 #   file_version_test.sh SOURCE_DIR from-resource VERSION...   a version block with each VERSION

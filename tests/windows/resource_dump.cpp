@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Windows console program that lists the resources linked into its own executable, one line
 // "type name language size" each (type and name as decimal numbers or text, language in hex), and,
 // when given a folder, writes the data of every resource there as <type>-<name>.bin.

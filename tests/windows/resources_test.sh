@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Compiles the program's resource script with windres, links it into a small Windows program and,
 # under wine, checks what the executable carries: the resource list with its languages, the icon
 # images byte for byte against main_icon.ico, the version block as the shell reads it, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Windows console program that prints its own executable's version block as the shell reads
 // it: the fixed part, the translation and the strings of the table "040904b0".
 

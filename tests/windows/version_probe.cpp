@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Windows console program that prints the application version exactly as start-up forms it:
 // the file version of its own executable, or 1.0.0.0 when that cannot be read.
 

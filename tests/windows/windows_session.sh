@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by the Windows tests: the cross tools, a throw-away wine prefix and home folder, and
 # bounded runs of Windows programs. Everything is removed again when the test ends.

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 'use strict';
 
 // Builds resources/ASV.xml, the program's whole text, from the pinned npm package

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BookIcon.h"
 
 #include "Drawing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "IconFile.h"
 
 #include "PngBytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Logo.h"
 
 #include "BookIcon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PngBytes.h"
 
 #include <QBuffer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Supersampler.h"
 
 #include <QPainter>

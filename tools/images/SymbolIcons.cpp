@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SymbolIcons.h"
 
 #include "Drawing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the program's icons and logo and writes them into the given folder, normally
 // resources/images/ of the source tree:  quillmere_images <output-folder>
 // The output is the same, byte for byte, on every run.

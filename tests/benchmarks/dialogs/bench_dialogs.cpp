@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the reading dialog on the embedded text: opening it at a middle position, every step of
 // the whole walk through the text in both directions, and the refill that a change of book costs.
 // A step, refills included, should never take longer than a frame: 16 ms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the loading of the scripture text against a bare parse of the same document, checks that
 // the cost grows linearly with the document's size, and measures the heap the model takes.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the settings window's part of start-up in-process, on the offscreen platform: from the
 // MainWindow constructor to showMessage returning, as main does it. The first window pays the
 // one-off costs (style, icons, the resource text's first touch); later ones show the steady cost.

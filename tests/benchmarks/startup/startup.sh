@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up benchmark: the whole program against a bare tray program, as Qt gives it and with the GL
 # stack off (as the program starts), alternated in one private X session (Xvfb, openbox, trayer)
 # with a private D-Bus session bus, as every desktop has one. Each run is timed from exec to its
@@ -32,7 +33,8 @@ bus_address=$E2E_TMP/bus-address
 dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$bus_address" &
 session_pids+=($!)
 wait_until "$E2E_PATIENCE" grep -q . "$bus_address" || fail "dbus-daemon did not start"
-export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$bus_address")
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$bus_address")
+export DBUS_SESSION_BUS_ADDRESS
 
 # The steady memory is read this long after the balloon, past the program's heap trim.
 settle_ms=2000

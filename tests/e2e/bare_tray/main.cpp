@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least a tray program can be: one docked icon and one balloon. The start-up benchmark
 // measures the real program against it, as Qt gives it and, with --raster, without the GL stack
 // (the way the program itself starts).

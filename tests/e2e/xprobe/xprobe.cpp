@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * xprobe: the few X queries the end-to-end tests and the start-up benchmark need that the stock
  * tools cannot give precisely.

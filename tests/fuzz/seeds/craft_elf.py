@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes crafted ELF images for the fuzz_elf_note corpus: note layouts that the small real
 executables lack. Usage: craft_elf.py <output folder>"""
 import struct
