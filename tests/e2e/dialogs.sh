@@ -11,9 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/session.sh"
 session_open 60
 
-readers() { windows_titled dialog Quillmere; }
 abouts() { windows_titled dialog About...; }
-count_is() { [[ $($1 | wc -l) == "$2" ]]; }
 
 # looks WINDOW: a hash of what the window shows, once it has stopped changing. The windows compared
 # are kept apart, inactive and away from the pointer, so only their contents count.
@@ -46,10 +44,8 @@ apart_and_inactive() {
 
 note "day one: a click on the balloon"
 E2E_DATE='2024-03-15 10:00:00'
-app_start_ready
-click "$BALLOON_ID" 1
-wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading dialog after a click on the balloon"
-first=$(readers)
+app_start_reader
+first=$READER
 settings_hidden || fail "the settings window showed"
 wait_balloon_gone "$BALLOON"
 
@@ -81,10 +77,8 @@ quit_by_signal TERM
 
 note "day two: the balloon's dialog shows another verse"
 E2E_DATE='2024-03-16 10:00:00'
-app_start_ready
-click "$BALLOON_ID" 1
-wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading dialog on day two"
-reader=$(readers)
+app_start_reader
+reader=$READER
 wait_balloon_gone "$BALLOON"
 tray_menu 2
 wait_until "$E2E_PATIENCE" count_is abouts 1 || fail "'About...' opened no About dialog on day two"

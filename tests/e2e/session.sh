@@ -12,9 +12,19 @@
 
 E2E_POLL=0.05      # seconds between two looks at the X server or a file
 E2E_PATIENCE=30    # seconds any one expected thing may take on a loaded machine
-# Wherever this machine's architecture keeps it.
-FAKETIME_LIB=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketimeMT\.so\.1$') ||
-    FAKETIME_LIB=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)/faketime/libfaketimeMT.so.1
+# The desktop's own programs need the system's data folders, which the program's are not.
+SYSTEM_DATA_DIRS=/usr/local/share:/usr/share
+
+# multiarch_file PACKAGE PATH: where the package installed the file ending in /usr/lib/TRIPLET/PATH,
+# wherever this machine's architecture keeps it.
+multiarch_file() {
+    # Reads the whole list: leaving early would end dpkg with SIGPIPE, which pipefail reports.
+    dpkg -L "$1" 2>/dev/null | awk -v end="/$2" '
+        !found && substr($0, length($0) - length(end) + 1) == end { print; found = 1 }
+        END { exit !found }' ||
+        echo "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)/$2"
+}
+FAKETIME_LIB=$(multiarch_file libfaketime faketime/libfaketimeMT.so.1)
 
 session_pids=()    # helpers of the session, stopped last
 app_pids=()        # every copy of the program started, stopped first
@@ -119,33 +129,50 @@ session_environment() {
     export XDG_SESSION_TYPE=x11
 }
 
-session_start() {
+# session_begin: the cleanup on exit and the private environment, which every session starts with.
+session_begin() {
     trap session_cleanup EXIT
     trap 'exit 130' INT TERM HUP
     session_environment
+}
 
+session_start() {
+    session_begin
+    # E2E_DPI=192 makes a 200 % screen, with Xft.dpi set as GNOME and Xfce set it.
+    x_server_start -dpi "${E2E_DPI:-96}"
+    [[ -z ${E2E_DPI:-} ]] || echo "Xft.dpi: $E2E_DPI" | xrdb -merge -nocpp
+    openbox_start
+    "$XPROBE" wm-ready || fail "openbox manages no windows"
+    trayer_start
+    events_watch_start
+}
+
+# x_server_start [XVFB-OPTION...]: an Xvfb on a free display, which DISPLAY then names.
+x_server_start() {
     local displayfile=$E2E_TMP/display
     : >"$displayfile"
-    # E2E_DPI=192 makes a 200 % screen, with Xft.dpi set as GNOME and Xfce set it.
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi "${E2E_DPI:-96}" -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 1280x800x24 "$@" -nolisten tcp -noreset \
         3>"$displayfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     session_pids+=($!)
     wait_until "$E2E_PATIENCE" grep -q '[0-9]' "$displayfile" || fail "Xvfb did not start"
     DISPLAY=:$(tr -dc 0-9 <"$displayfile")
     export DISPLAY
     wait_until "$E2E_PATIENCE" x_server_answers || fail "Xvfb does not answer on $DISPLAY"
-    [[ -z ${E2E_DPI:-} ]] || echo "Xft.dpi: $E2E_DPI" | xrdb -merge -nocpp
+}
 
+openbox_start() {
     # XDG_CONFIG_DIRS is private, so name the packaged configuration.
     local -a config=()
     [[ -r /etc/xdg/openbox/rc.xml ]] && config=(--config-file /etc/xdg/openbox/rc.xml)
     # The window manager needs the system's themes, which the private data folders hide.
-    XDG_DATA_DIRS=/usr/local/share:/usr/share openbox "${config[@]}" >"$E2E_TMP/openbox.log" 2>&1 &
+    XDG_DATA_DIRS=$SYSTEM_DATA_DIRS openbox "${config[@]}" >"$E2E_TMP/openbox.log" 2>&1 &
     OPENBOX_PID=$!
     session_pids+=($!)
     wait_until "$E2E_PATIENCE" window_manager_ready || fail "openbox did not start"
-    "$XPROBE" wm-ready || fail "openbox manages no windows"
+}
 
+# The XEmbed tray; tray_icon finds the icons docked in it.
+trayer_start() {
     trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
         --transparent false >"$E2E_TMP/trayer.log" 2>&1 &
     TRAYER_PID=$!
@@ -155,7 +182,10 @@ session_start() {
     wait_until "$E2E_PATIENCE" "$XPROBE" owner _NET_SYSTEM_TRAY_S0 >/dev/null ||
         fail "trayer did not take the system tray"
     wait_until "$E2E_PATIENCE" tray_panel_shown || fail "trayer's panel did not appear"
+}
 
+# Every window event of the display, in events.log.
+events_watch_start() {
     "$XPROBE" watch >"$E2E_TMP/events.log" 2>&1 &
     session_pids+=($!)
     wait_until "$E2E_PATIENCE" grep -q ready "$E2E_TMP/events.log" || fail "xprobe watch did not start"
@@ -235,6 +265,11 @@ windows_titled() {
     windows_of | awk -v type="type=$1" -v name="name=$title" '$6 == type && $7 == name { print $3 }'
 }
 count_windows() { windows_titled "$@" | wc -l; }
+
+# The reading dialogs.
+readers() { windows_titled dialog Quillmere; }
+# count_is LISTER N: the function LISTER prints N lines.
+count_is() { [[ $($1 | wc -l) == "$2" ]]; }
 
 # The settings window is a tool window ("utility"); the dialogs are "dialog" windows.
 settings_window() { windows_titled utility Quillmere | head -n 1; }
@@ -358,6 +393,15 @@ app_start_ready() {
     wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the tray icon was not docked"
     BALLOON=$(wait_balloon "$mark")
     BALLOON_ID=$(balloon_id "$BALLOON")
+}
+
+# app_start_reader [COMMAND-PREFIX...]: starts the program as app_start_ready does and clicks its
+# first balloon, which opens the day's reading dialog; sets READER to that dialog.
+app_start_reader() {
+    app_start_ready "$@"
+    click "$BALLOON_ID" 1
+    wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading dialog after a click on the balloon"
+    READER=$(readers)
 }
 
 # session_open SECONDS [up]: the session, with the balloon's display time seeded to SECONDS; with

@@ -11,8 +11,6 @@ source "$(dirname "$0")/sni_session.sh"
 
 case_name=${1:?case}
 server=${2:?server}
-readers() { windows_titled dialog Quillmere; }
-count_is() { (($("$1" | wc -l) == $2)); }
 
 # notify_calls: one line per Notify call seen on the bus, fields separated by "|": app name,
 # replaces_id, summary, body, actions (comma-separated), urgency ("type value"), desktop-entry,
@@ -52,39 +50,6 @@ expect_field() {
     local got
     got=$(cut -d'|' -f"$2" <<<"$1")
     [[ $got == "$3" ]] || fail "$4 is '$got', expected '$3' in: $1"
-}
-
-# ---- the item and its menu -----------------------------------------------------------------
-
-item_service() {
-    watcher_property RegisteredStatusNotifierItems |
-        grep -o "org\.kde\.StatusNotifierItem-$APP_PID-[0-9]*" | head -n 1
-}
-item_registered() { [[ -n $(item_service) ]]; }
-item_call() { # item_call METHOD ARG...
-    local method=$1
-    shift
-    gdbus call --session --dest "$(item_service)" --object-path /StatusNotifierItem \
-        --method "org.kde.StatusNotifierItem.$method" -- "$@" >/dev/null
-}
-item_property() {
-    gdbus call --session --dest "$(item_service)" --object-path /StatusNotifierItem \
-        --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem "$1"
-}
-menu_path() { item_property Menu | grep -o "'/[^']*'" | tr -d "'"; }
-# menu_entries: "ID LABEL" for each entry of the item's menu, by GetLayout.
-menu_entries() {
-    gdbus call --session --dest "$(item_service)" --object-path "$(menu_path)" \
-        --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]' |
-        grep -o "<([0-9]*, {[^}]*'label': <'[^']*'>" |
-        sed -E "s/^<\(([0-9]+), .*'label': <'([^']*)'>$/\1 \2/"
-}
-menu_click() { # menu_click LABEL
-    local id
-    id=$(menu_entries | awk -v label="$1" 'substr($0, index($0, " ") + 1) == label { print $1; exit }')
-    [[ -n $id ]] || fail "the menu has no entry '$1': $(menu_entries | tr '\n' ';')"
-    gdbus call --session --dest "$(item_service)" --object-path "$(menu_path)" \
-        --method com.canonical.dbusmenu.Event -- "$id" clicked '<0>' 0 >/dev/null
 }
 
 # The day's notification is up and the book is still the item's icon.
@@ -277,7 +242,7 @@ no-tray-xembed)
     app_start
     wait_notify 0 >/dev/null
     sleep $((5 - (SECONDS - started) > 0 ? 5 - (SECONDS - started) : 0))
-    sni_trayer_start
+    trayer_start
     wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the icon did not dock when the tray came"
     wait_until "$E2E_PATIENCE" notice_gone || fail "the day's notification did not expire"
     count=$(notify_count)
@@ -319,21 +284,14 @@ second-copy)
     ;;
 no-bus-late-tray)
     # Without a session bus only an XEmbed tray can ever come; Qt's icon docks when it does.
-    trap session_cleanup EXIT
-    session_environment
-    sni_x_server
-    XDG_DATA_DIRS=$SYSTEM_DATA_DIRS openbox --config-file /etc/xdg/openbox/rc.xml \
-        >"$E2E_TMP/openbox.log" 2>&1 &
-    OPENBOX_PID=$!
-    session_pids+=($!)
-    wait_until "$E2E_PATIENCE" window_manager_ready || fail "openbox did not start"
-    "$XPROBE" watch >"$E2E_TMP/events.log" 2>&1 &
-    session_pids+=($!)
-    wait_until "$E2E_PATIENCE" grep -q ready "$E2E_TMP/events.log" || fail "xprobe watch did not start"
+    session_begin
+    x_server_start
+    openbox_start
+    events_watch_start
     settings_seed 'mainwindow\displyTime=2'
     app_start
     sleep 3
-    sni_trayer_start
+    trayer_start
     wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the icon did not dock when the tray came"
     click "$(tray_icon)" 1
     wait_until "$E2E_PATIENCE" settings_shown || fail "the late icon does not take a click"

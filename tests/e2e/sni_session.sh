@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# shellcheck shell=bash disable=SC2034
-# (A library: the scripts that source it read its variables.)
+# shellcheck shell=bash disable=SC2034,SC2120
+# (A library: the scripts that source it read its variables and pass its optional arguments.)
 # A StatusNotifierItem desktop for the end-to-end tests: Xvfb, a private session bus, openbox,
 # xfconfd and xfce4-panel, whose systray plugin is the StatusNotifierItem host, and a notification
 # server (dunst or xfce4-notifyd). It builds on session.sh, whose helpers it shares; scripts source
@@ -9,34 +9,22 @@
 # shellcheck source=tests/e2e/session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
-XFCONFD=/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd
-XFCE4_NOTIFYD=/usr/lib/x86_64-linux-gnu/xfce4/notifyd/xfce4-notifyd
+XFCONFD=$(multiarch_file xfconf xfce4/xfconf/xfconfd)
+XFCE4_NOTIFYD=$(multiarch_file xfce4-notifyd xfce4/notifyd/xfce4-notifyd)
 WATCHER=org.kde.StatusNotifierWatcher
 NOTIFICATIONS=org.freedesktop.Notifications
-# The desktop's own programs need the system's data folders, which the program's are not.
-SYSTEM_DATA_DIRS=/usr/local/share:/usr/share
 
 # sni_session_start [SERVER]: the whole desktop with SERVER (dunst or xfce4-notifyd) as the
 # notification server; "none" leaves it out. With SNI_PANEL=later the panel is not started;
 # sni_panel_start brings it up.
 sni_session_start() {
     local server=${1:-dunst}
-    trap session_cleanup EXIT
-    trap 'exit 130' INT TERM HUP
-    session_environment
-
-    sni_x_server
+    session_begin
+    x_server_start
     sni_bus
-    XDG_DATA_DIRS=$SYSTEM_DATA_DIRS openbox --config-file /etc/xdg/openbox/rc.xml \
-        >"$E2E_TMP/openbox.log" 2>&1 &
-    OPENBOX_PID=$!
-    session_pids+=($!)
-    wait_until "$E2E_PATIENCE" window_manager_ready || fail "openbox did not start"
-
+    openbox_start
     sni_panel_config
-    XDG_DATA_DIRS=$SYSTEM_DATA_DIRS "$XFCONFD" >"$E2E_TMP/xfconfd.log" 2>&1 &
-    session_pids+=($!)
-    wait_until "$E2E_PATIENCE" bus_has_owner org.xfce.Xfconf || fail "xfconfd did not take its name"
+    sni_xfconfd_start
 
     case $server in
         dunst) sni_dunst ;;
@@ -48,30 +36,18 @@ sni_session_start() {
         wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "$server did not take $NOTIFICATIONS"
 
     [[ ${SNI_PANEL:-} == later ]] || sni_panel_start
+    events_watch_start
+    sni_notify_monitor
+}
 
-    "$XPROBE" watch >"$E2E_TMP/events.log" 2>&1 &
-    session_pids+=($!)
-    wait_until "$E2E_PATIENCE" grep -q ready "$E2E_TMP/events.log" || fail "xprobe watch did not start"
-
-    # Every notification on the bus, as the server received it.
+# Every notification on the bus, as the server received it, in notify.log.
+sni_notify_monitor() {
     dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" --monitor \
         "type='method_call',interface='$NOTIFICATIONS',member='Notify'" \
         "type='signal',interface='$NOTIFICATIONS'" >"$E2E_TMP/notify.log" 2>&1 &
     session_pids+=($!)
     wait_until "$E2E_PATIENCE" grep -q NameAcquired "$E2E_TMP/notify.log" ||
         fail "dbus-monitor did not start"
-}
-
-sni_x_server() {
-    local displayfile=$E2E_TMP/display
-    : >"$displayfile"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
-        3>"$displayfile" >"$E2E_TMP/xvfb.log" 2>&1 &
-    session_pids+=($!)
-    wait_until "$E2E_PATIENCE" grep -q '[0-9]' "$displayfile" || fail "Xvfb did not start"
-    DISPLAY=:$(tr -dc 0-9 <"$displayfile")
-    export DISPLAY
-    wait_until "$E2E_PATIENCE" x_server_answers || fail "Xvfb does not answer on $DISPLAY"
 }
 
 # A session bus of the test's own that can start nothing: a service asked for that is not
@@ -117,12 +93,48 @@ watcher_property() {
 }
 host_registered() { [[ $(watcher_property IsStatusNotifierHostRegistered) == "(<true>,)" ]]; }
 
-# One panel along the top with the systray plugin alone, written before the panel starts, so it
-# neither asks how to set itself up nor adds plugins of its own.
+# ---- the program's item and its menu --------------------------------------------------------
+
+item_service() {
+    watcher_property RegisteredStatusNotifierItems |
+        grep -o "org\.kde\.StatusNotifierItem-$APP_PID-[0-9]*" | head -n 1
+}
+item_registered() { [[ -n $(item_service) ]]; }
+item_call() { # item_call METHOD ARG...
+    local method=$1
+    shift
+    gdbus call --session --dest "$(item_service)" --object-path /StatusNotifierItem \
+        --method "org.kde.StatusNotifierItem.$method" -- "$@" >/dev/null
+}
+item_property() {
+    gdbus call --session --dest "$(item_service)" --object-path /StatusNotifierItem \
+        --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem "$1"
+}
+menu_path() { item_property Menu | grep -o "'/[^']*'" | tr -d "'"; }
+# menu_entries: "ID LABEL" for each entry of the item's menu, by GetLayout.
+menu_entries() {
+    gdbus call --session --dest "$(item_service)" --object-path "$(menu_path)" \
+        --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]' |
+        grep -o "<([0-9]*, {[^}]*'label': <'[^']*'>" |
+        sed -E "s/^<\(([0-9]+), .*'label': <'([^']*)'>$/\1 \2/"
+}
+menu_click() { # menu_click LABEL
+    local id
+    id=$(menu_entries | awk -v label="$1" 'substr($0, index($0, " ") + 1) == label { print $1; exit }')
+    [[ -n $id ]] || fail "the menu has no entry '$1': $(menu_entries | tr '\n' ';')"
+    gdbus call --session --dest "$(item_service)" --object-path "$(menu_path)" \
+        --method com.canonical.dbusmenu.Event -- "$id" clicked '<0>' 0 >/dev/null
+}
+
+# ---- the desktop's parts --------------------------------------------------------------------
+
+# sni_panel_config [SIZE]: one panel along the top, SIZE pixels high (26), with the systray plugin
+# alone, written before the panel starts, so it neither asks how to set itself up nor adds plugins
+# of its own.
 sni_panel_config() {
-    local folder=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml
+    local folder=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml size=${1:-26}
     mkdir -p "$folder"
-    cat >"$folder/xfce4-panel.xml" <<'XML'
+    cat >"$folder/xfce4-panel.xml" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
 <channel name="xfce4-panel" version="1.0">
   <property name="configver" type="int" value="2"/>
@@ -132,7 +144,7 @@ sni_panel_config() {
       <property name="position" type="string" value="p=6;x=0;y=0"/>
       <property name="position-locked" type="bool" value="true"/>
       <property name="length" type="uint" value="100"/>
-      <property name="size" type="uint" value="26"/>
+      <property name="size" type="uint" value="$size"/>
       <property name="plugin-ids" type="array">
         <value type="int" value="1"/>
       </property>
@@ -145,23 +157,19 @@ sni_panel_config() {
 XML
 }
 
+# xfconfd serves the panel its configuration over the bus.
+sni_xfconfd_start() {
+    XDG_DATA_DIRS=$SYSTEM_DATA_DIRS "$XFCONFD" >"$E2E_TMP/xfconfd.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" bus_has_owner org.xfce.Xfconf || fail "xfconfd did not take its name"
+}
+
 sni_panel_start() {
     XDG_DATA_DIRS=$SYSTEM_DATA_DIRS xfce4-panel --disable-wm-check >"$E2E_TMP/panel.log" 2>&1 &
     PANEL_PID=$!
     session_pids+=($!)
     wait_until "$E2E_PATIENCE" bus_has_owner "$WATCHER" || fail "the panel did not start the watcher"
     wait_until "$E2E_PATIENCE" host_registered || fail "the panel registered no StatusNotifierItem host"
-}
-
-# An XEmbed tray instead of the panel, as session.sh starts it; tray_icon finds icons docked in it.
-sni_trayer_start() {
-    trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
-        --transparent false >"$E2E_TMP/trayer.log" 2>&1 &
-    TRAYER_PID=$!
-    session_pids+=($!)
-    wait_until "$E2E_PATIENCE" "$XPROBE" owner _NET_SYSTEM_TRAY_S0 >/dev/null ||
-        fail "trayer did not take the system tray"
-    wait_until "$E2E_PATIENCE" tray_panel_shown || fail "trayer's panel did not appear"
 }
 
 sni_dunst() {

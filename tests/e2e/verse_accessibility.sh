@@ -19,20 +19,15 @@ wait_until "$E2E_PATIENCE" grep -q unix: "$address_file" || fail "the session bu
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address_file")
 export DBUS_SESSION_BUS_ADDRESS
 # The launcher reads its settings schema from the system's data folders, which the private ones hide.
-XDG_DATA_DIRS=/usr/local/share:/usr/share GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/at-spi.log" 2>&1 &
+XDG_DATA_DIRS=$SYSTEM_DATA_DIRS GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/at-spi.log" 2>&1 &
 session_pids+=($!)
 wait_until "$E2E_PATIENCE" eval 'dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1' ||
     fail "the accessibility bus did not start: $(cat "$E2E_TMP/at-spi.log")"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-readers() { windows_titled dialog Quillmere; }
-count_is() { [[ $($1 | wc -l) == "$2" ]]; }
-
 E2E_DATE='2024-03-15 10:00:00'
-app_start_ready
-click "$BALLOON_ID" 1
-wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading dialog after a click on the balloon"
-reader=$(readers)
+app_start_reader
+reader=$READER
 
 tree=$(/usr/bin/python3 "$TREE" "$APP_PID" "$E2E_PATIENCE") || fail "the dialog cannot be read over AT-SPI"
 has() { grep -qxF "$1" <<<"$tree" || fail "no '$2' in the accessible tree:"$'\n'"$tree"; }

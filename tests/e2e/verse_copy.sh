@@ -11,9 +11,6 @@ TEXT_FILE=$(cd "$(dirname "$0")/../.." && pwd)/resources/ASV.xml
 session_start
 settings_seed 'mainwindow\displyTime=60'
 
-readers() { windows_titled dialog Quillmere; }
-count_is() { [[ $($1 | wc -l) == "$2" ]]; }
-
 # clipboard TARGET: the clipboard's content in that form; fails when the program offers none.
 clipboard() { xclip -o -selection clipboard -t "$1" 2>/dev/null; }
 clipboard_holds() { [[ $(clipboard UTF8_STRING) == "$1" ]]; }
@@ -32,10 +29,8 @@ citation_at() {
 
 note "the reading dialog of the day, active"
 E2E_DATE='2024-03-15 10:00:00'
-app_start_ready
-click "$BALLOON_ID" 1
-wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading dialog after a click on the balloon"
-reader=$(readers)
+app_start_reader
+reader=$READER
 wait_balloon_gone "$BALLOON"
 xdotool windowactivate --sync "$reader" 2>/dev/null || true
 wait_until "$E2E_PATIENCE" eval '[[ $(xdotool getactivewindow 2>/dev/null) == $((reader)) ]]' ||
