@@ -77,10 +77,18 @@ median() { # median NAME FIELD
         END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+spread() { # spread NAME FIELD: the lowest, the quartiles and the highest
+    awk -v name="$1" -v key="$2" '$1 == name {
+            for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == key) print kv[2] }
+        }' "$results" | sort -n | awk '{ v[NR] = $1 }
+        END { printf "%.1f / %.1f / %.1f / %.1f", v[1], v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)], v[NR] }'
+}
+
 printf 'Start-up, exec to the balloon mapped, %d runs each, medians (Xvfb, openbox, trayer, D-Bus):\n' "$runs"
 q_ms=$(median quillmere balloon_ms)
 for name in quillmere bare bare_raster; do
-    printf '  %-11s %8.1f ms\n' "$name" "$(median "$name" balloon_ms)"
+    printf '  %-11s %8.1f ms   (lowest / quartiles / highest: %s)\n' "$name" \
+        "$(median "$name" balloon_ms)" "$(spread "$name" balloon_ms)"
 done
 awk -v q="$q_ms" -v b="$(median bare balloon_ms)" -v r="$(median bare_raster balloon_ms)" 'BEGIN {
     printf "  ratio to bare         %5.2f  (target at most 1.2)\n", q / b
