@@ -321,20 +321,28 @@ unmapped() { # unmapped WINDOW: a balloon or menu as wait_balloon prints it is u
         'NR > at && ($2 == "unmap" || $2 == "destroy") && $3 == id { found = 1; exit }
          END { exit !found }' "$E2E_TMP/events.log"
 }
-balloon_visible() { ! unmapped "$1"; }
+# balloon_gone BALLOON: Qt has let go of the balloon, which it does by destroying its window. An
+# unmap is no end: when the tray moves the icon, Qt hides the balloon and maps it again beside it.
+balloon_gone() {
+    awk -v at="${1%% *}" -v id="$(balloon_id "$1")" \
+        'NR > at && $2 == "destroy" && $3 == id { found = 1; exit }
+         END { exit !found }' "$E2E_TMP/events.log"
+}
+balloon_visible() { ! balloon_gone "$1"; }
 
-# balloon_lifetime BALLOON: seconds from its map to its unmap, as the X server reported them.
+# balloon_lifetime BALLOON: seconds from its map to its last unmap, as the X server reported them.
 balloon_lifetime() {
     awk -v at="${1%% *}" -v id="$(balloon_id "$1")" '
         NR == at { mapped = $1 }
-        NR > at && ($2 == "unmap" || $2 == "destroy") && $3 == id { printf "%.2f", $1 - mapped; exit }
+        NR > at && $2 == "unmap" && $3 == id { unmapped = $1 }
+        NR > at && $2 == "destroy" && $3 == id { printf "%.2f", (unmapped ? unmapped : $1) - mapped; exit }
     ' "$E2E_TMP/events.log"
 }
 
-# The tray icon takes a press while a balloon shows as a click on the balloon, so the tests wait
-# for the balloon to go before they touch the icon.
+# The tray icon takes a press as a click on the balloon (opening the reading dialog) for as long as
+# Qt holds the balloon, so the tests wait for the balloon to go before they touch the icon.
 wait_balloon_gone() {
-    wait_until "$E2E_PATIENCE" unmapped "$1" || fail "balloon $(balloon_id "$1") did not go away"
+    wait_until "$E2E_PATIENCE" balloon_gone "$1" || fail "balloon $(balloon_id "$1") did not go away"
 }
 
 menu_after() {
