@@ -66,7 +66,7 @@ expect_book_in_panel() {
 server_notice() {
     local nth=${1:-1}
     case $server in
-        dunst) xdotool search --onlyvisible --class '^Dunst$' 2>/dev/null | sed -n "${nth}p" ;;
+        dunst) dunst_notice "$nth" ;;
         xfce4-notifyd) windows_of "$SERVER_PID" | awk '$6 == "type=notification" { print $3 }' | sed -n "${nth}p" ;;
     esac
 }
@@ -82,16 +82,10 @@ notices_on_screen() {
 # take_default_action: does on the notification on screen what takes its default action.
 take_default_action() {
     wait_until "$E2E_PATIENCE" notice_shown || fail "$server shows no notification"
-    local window geometry
+    local window
     window=$(server_notice)
     case $server in
-        dunst)
-            # dunst's middle click, as configured in sni_session.sh: the default action.
-            geometry=$(xdotool getwindowgeometry --shell "$window")
-            eval "$geometry"
-            pointer_to $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-            xdotool click 2
-            ;;
+        dunst) dunst_take_default_action ;;
         xfce4-notifyd)
             # Its action buttons sit along the bottom, right-aligned; "Read" is the only one. The
             # window settles its size once it has laid out the text.

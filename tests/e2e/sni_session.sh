@@ -191,6 +191,20 @@ CONF
     session_pids+=($!)
 }
 
+# dunst_notice [NTH]: the window of dunst's NTH notification on screen, "" while there is none.
+dunst_notice() { xdotool search --onlyvisible --class '^Dunst$' 2>/dev/null | sed -n "${1:-1}p"; }
+dunst_notice_shown() { [[ -n $(dunst_notice "${1:-1}") ]]; }
+
+# dunst_take_default_action: dunst's middle click on its notification on screen, which sni_dunst
+# configures to take the default action.
+dunst_take_default_action() {
+    wait_until "$E2E_PATIENCE" dunst_notice_shown || fail "dunst shows no notification"
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$(dunst_notice)")"
+    pointer_to $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    xdotool click 2
+}
+
 sni_xfce4_notifyd() {
     XDG_DATA_DIRS=$SYSTEM_DATA_DIRS "$XFCE4_NOTIFYD" >"$E2E_TMP/xfce4-notifyd.log" 2>&1 &
     SERVER_PID=$!
