@@ -9,6 +9,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QGuiApplication>
 #include <QImage>
 #include <QVariantMap>
 
@@ -77,7 +78,7 @@ void DesktopNotifications::show(const QString &title, const QString &text, int m
 
                 QVariantMap hints;
                 hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
-                hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("quillmere"));
+                hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
                 hints.insert(QStringLiteral("image-data"), QVariant::fromValue(imageData(icon)));
                 const QStringList actions =
                     clickable ? QStringList{defaultAction, tr("Read")} : QStringList{};

@@ -25,5 +25,8 @@ public:
 
 private:
     struct X11;
-    X11 *x11 = nullptr;
+    X11 *xembed() const;
+
+    mutable X11 *x11 = nullptr;
+    mutable bool x11Tried = false;
 };

@@ -31,14 +31,22 @@ struct TrayHost::X11
 
 TrayHost::TrayHost(QObject *parent)
     : QObject(parent)
+{}
+
+// Made at the first question about an XEmbed tray, so that a desktop whose StatusNotifierItem
+// host answers first never pays for a second X connection.
+TrayHost::X11 *TrayHost::xembed() const
 {
+    if (x11Tried)
+        return x11;
+    x11Tried = true;
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
+        return nullptr;
     int screen = 0;
     xcb_connection_t *connection = xcb_connect(nullptr, &screen);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
-        return;
+        return nullptr;
     }
     const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen);
     xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
@@ -46,6 +54,7 @@ TrayHost::TrayHost(QObject *parent)
         nullptr);
     x11 = new X11{connection, atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE)};
     std::free(atom);
+    return x11;
 }
 
 TrayHost::~TrayHost()
@@ -81,10 +90,11 @@ bool TrayHost::hasStatusNotifierHost() const
 
 bool TrayHost::hasXEmbedTray() const
 {
-    if (!x11 || x11->selection == XCB_ATOM_NONE)
+    const X11 *tray = xembed();
+    if (!tray || tray->selection == XCB_ATOM_NONE)
         return false;
     xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
-        x11->connection, xcb_get_selection_owner(x11->connection, x11->selection), nullptr);
+        tray->connection, xcb_get_selection_owner(tray->connection, tray->selection), nullptr);
     const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
     std::free(owner);
     return owned;

@@ -5,6 +5,8 @@
 #include "scripture/Chapter.h"
 #include "scripture/Verse.h"
 
+#include <QXmlStreamReader>
+
 #include <utility>
 
 ScriptureBuilder::ScriptureBuilder(QObject *parent, QList<Book *> &books)
@@ -32,12 +34,11 @@ void ScriptureBuilder::add(ScriptureEntries entries)
     }
 }
 
-void buildScripture(ScriptureEntries entries, QObject *parent, QList<Book *> &books)
-{
-    ScriptureBuilder(parent, books).add(std::move(entries));
-}
-
 void loadScripture(const QString &path, QObject *parent, QList<Book *> &books)
 {
-    buildScripture(readScriptureEntries(path), parent, books);
+    // The reader keeps a copy of its own, so the decoded text goes as soon as the reader has it.
+    QXmlStreamReader xml(ScriptureSource(path).decoded());
+    ScriptureBuilder builder(parent, books);
+    readScriptureEntries(xml,
+                         [&builder](ScriptureEntries &&part) { builder.add(std::move(part)); });
 }

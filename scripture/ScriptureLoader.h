@@ -28,10 +28,8 @@ private:
     Chapter *chapter = nullptr;
 };
 
-// The whole model of `entries` at once.
-void buildScripture(ScriptureEntries entries, QObject *parent, QList<Book *> &books);
-
-// Reads the scripture document at `path` in one pass and builds its model as buildScripture does.
+// Reads the scripture document at `path` in one pass, on the calling thread, and builds its model
+// as ScriptureBuilder does, a book at a time.
 // Only the order of BOOK, CHAPTER and VERSE start tags matters; the pass stops quietly at the
 // first error in the document and keeps everything built up to there.
 void loadScripture(const QString &path, QObject *parent, QList<Book *> &books);

@@ -6,7 +6,6 @@
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 
-#include <iterator>
 #include <limits>
 
 namespace {
@@ -149,16 +148,4 @@ void readScriptureEntries(QXmlStreamReader &xml, const ScriptureDelivery &delive
     }
     if (!entries.empty())
         deliver(std::move(entries));
-}
-
-ScriptureEntries readScriptureEntries(const QString &path)
-{
-    // The reader keeps a copy of its own, so the decoded text goes as soon as the reader has it.
-    QXmlStreamReader xml(ScriptureSource(path).decoded());
-    ScriptureEntries all;
-    readScriptureEntries(xml, [&all](ScriptureEntries &&part) {
-        all.insert(all.end(), std::make_move_iterator(part.begin()),
-                   std::make_move_iterator(part.end()));
-    });
-    return all;
 }

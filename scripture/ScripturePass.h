@@ -50,6 +50,3 @@ using ScriptureDelivery = std::function<void(ScriptureEntries &&)>;
 // The one pass over the reader's document, driven by start tags alone; it stops quietly at the
 // reader's first error.
 void readScriptureEntries(QXmlStreamReader &xml, const ScriptureDelivery &deliver);
-
-// Opens, decodes and reads the document at `path` on the calling thread.
-ScriptureEntries readScriptureEntries(const QString &path);

@@ -31,8 +31,9 @@ TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
         if (!qtIcon && lastClickable)
             emit unseen();
     });
-    if (!host->mayAppearLater() || host->hasStatusNotifierHost() || host->hasXEmbedTray()) {
-        createIcon();
+    const bool statusNotifierHost = host->hasStatusNotifierHost();
+    if (!host->mayAppearLater() || statusNotifierHost || host->hasXEmbedTray()) {
+        createIcon(statusNotifierHost);
         return;
     }
     trayPoll = new QTimer(this);
@@ -68,20 +69,24 @@ void TrayIcon::lookForTray()
 {
     if (++trayLooks == trayQuickLooks)
         trayPoll->setInterval(traySlowPollMs);
-    if (!host->hasStatusNotifierHost()) {
+    const bool statusNotifierHost = host->hasStatusNotifierHost();
+    if (!statusNotifierHost) {
         if (!host->hasXEmbedTray())
             return;
         if (host->hasStatusNotifierWatcher() && ++xembedWaits < xembedWaitLimit)
             return;
     }
     trayPoll->stop();
-    createIcon();
+    createIcon(statusNotifierHost);
 }
 
-void TrayIcon::createIcon()
+void TrayIcon::createIcon(bool statusNotifierHost)
 {
-    // Qt asks the same question when the first icon is made, and keeps its answer.
-    onStatusNotifierHost = host->hasStatusNotifierHost();
+    // Qt asks the same question when the first icon is made, and keeps its answer; the host's
+    // questions (and its X connection) are not needed any more.
+    onStatusNotifierHost = statusNotifierHost;
+    delete host;
+    host = nullptr;
     qtIcon = new QSystemTrayIcon(icon, this);
     qtIcon->setContextMenu(menu);
     connect(qtIcon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);

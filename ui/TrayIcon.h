@@ -37,7 +37,7 @@ private slots:
     void lookForTray();
 
 private:
-    void createIcon();
+    void createIcon(bool statusNotifierHost);
 
     QIcon icon;
     QMenu *menu;
