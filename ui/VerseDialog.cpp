@@ -17,13 +17,15 @@
 
 namespace {
 
-// "John 3:16" for the verse at this position; empty outside the text.
-QString referenceAt(const QList<Book *> &books, const VersePosition &p)
+// The book's name and the chapter's number of a position inside the text.
+const QString &bookNameAt(const QList<Book *> &books, const VersePosition &p)
 {
-    const Verse *v = verseAt(books, p);
-    return v ? verseReference(books.at(p.book)->name,
-                              books.at(p.book)->chapters.at(p.chapter)->number, v->number)
-             : QString();
+    return books.at(p.book)->name;
+}
+
+const QString &chapterNumberAt(const QList<Book *> &books, const VersePosition &p)
+{
+    return books.at(p.book)->chapters.at(p.chapter)->number;
 }
 
 } // namespace
@@ -144,7 +146,10 @@ void VerseDialog::showVerse(int p_Verse)
         ui->verse_text->setSelection(0, 0);
     // The accessible name replaces the text as what a screen reader reads first, so the text
     // goes to the description.
-    ui->verse_text->setAccessibleName(referenceAt(*books, position));
+    ui->verse_text->setAccessibleName(v ? verseReference(bookNameAt(*books, position),
+                                                         chapterNumberAt(*books, position),
+                                                         v->number)
+                                        : QString());
     ui->verse_text->setAccessibleDescription(v ? v->text : QString());
 }
 
@@ -233,23 +238,17 @@ void VerseDialog::copySelectionOrVerse()
 
 void VerseDialog::copyVerse()
 {
-    const Verse *v = currentVerse();
+    if (!books)
+        return;
+    const VersePosition position{ui->book_box->currentIndex(), ui->chapter_box->currentIndex(),
+                                 ui->verse_box->currentIndex()};
+    const Verse *v = verseAt(*books, position);
     if (!v)
         return;
-    const Book *b = books->at(ui->book_box->currentIndex());
-    const Chapter *c = b->chapters.at(ui->chapter_box->currentIndex());
-    const VerseCitation citation = verseCitation(b->name, c->number, v->number, v->text);
+    const VerseCitation citation = verseCitation(
+        bookNameAt(*books, position), chapterNumberAt(*books, position), v->number, v->text);
     auto *data = new QMimeData;
     data->setText(citation.plainText);
     data->setHtml(citation.html);
     QGuiApplication::clipboard()->setMimeData(data);
-}
-
-const Verse *VerseDialog::currentVerse() const
-{
-    if (!books)
-        return nullptr;
-    return verseAt(*books,
-                   {ui->book_box->currentIndex(), ui->chapter_box->currentIndex(),
-                    ui->verse_box->currentIndex()});
 }

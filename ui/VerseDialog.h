@@ -5,7 +5,6 @@
 #include <QList>
 
 class Book;
-class Verse;
 
 namespace Ui {
 class VerseDialog;
@@ -45,8 +44,6 @@ private:
     // The part of the verse selected with the mouse, or else the whole verse with its reference.
     void copySelectionOrVerse();
     void copyVerse();
-    // The verse at the boxes' current entries; null when there is none.
-    const Verse *currentVerse() const;
 
     Ui::VerseDialog *ui;
     // Null when there is nothing to read; the slots then do nothing.
