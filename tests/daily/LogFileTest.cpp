@@ -12,11 +12,11 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -109,26 +109,6 @@ static QMap<QString, QByteArray> snapshot(const QString &dirPath)
     return entries;
 }
 
-// Runs the given step when the scope ends, however the test leaves it.
-class AtScopeEnd
-{
-public:
-    void set(std::function<void()> step) { m_step = std::move(step); }
-    ~AtScopeEnd()
-    {
-        if (m_step)
-            m_step();
-    }
-
-private:
-    std::function<void()> m_step;
-};
-
-static bool runningAsRoot()
-{
-    return geteuid() == 0;
-}
-
 static constexpr QFileDevice::Permissions kEveryoneReads =
     QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 static constexpr QFileDevice::Permissions kEveryoneWrites =
@@ -145,7 +125,7 @@ static std::optional<bool> writeAsPlainUser(const QString &path, const QString &
     if (child < 0)
         return std::nullopt;
     if (child == 0) {
-        if (runningAsRoot()
+        if (geteuid() == 0
             && (setgroups(0, nullptr) != 0 || setgid(kThrowawayUser) != 0
                 || setuid(kThrowawayUser) != 0))
             _exit(3);
@@ -258,7 +238,12 @@ void LogFileTest::leavesPathAlone()
     const QString newLog =
         QStringLiteral("0,0,0,24.03.07;") + QString(smallLog ? 100 : 1 << 20, QLatin1Char('x'));
     const QByteArray path = QFile::encodeName(logPath());
-    AtScopeEnd restore;
+    // Set while a lower file size limit is in force, and put back however the test leaves.
+    std::optional<rlimit> oldLimit;
+    const auto restoreLimit = qScopeGuard([&oldLimit] {
+        if (oldLimit)
+            setrlimit(RLIMIT_FSIZE, &*oldLimit);
+    });
     // Root reads and writes everything: as root, this takes another user's part.
     const ActingAsThrowawayUser user(folder->path());
     QVERIFY(user.ok());
@@ -273,13 +258,13 @@ void LogFileTest::leavesPathAlone()
     } else if (fullDisk) {
         putBytes(logPath(), oldLog.toLatin1());
         // A file size limit makes every write past it fail, as a full disk would.
-        rlimit oldLimit{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-        rlimit small = oldLimit;
+        rlimit current{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &current), 0);
+        rlimit small = current;
         small.rlim_cur = smallLog ? 50 : 64 * 1024;
         std::signal(SIGXFSZ, SIG_IGN);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        restore.set([oldLimit] { setrlimit(RLIMIT_FSIZE, &oldLimit); });
+        oldLimit = current;
     }
     const QMap<QString, QByteArray> before = snapshot(folder->path());
 
@@ -331,8 +316,7 @@ void LogFileTest::writesInPlaceWhereFolderRefuses()
     QVERIFY(QFile::setPermissions(folder->path(),
                                   kEveryoneReads | QFileDevice::ExeOwner | QFileDevice::ExeGroup
                                       | QFileDevice::ExeOther));
-    AtScopeEnd restore;
-    restore.set([this] {
+    const auto restore = qScopeGuard([this] {
         QFile::setPermissions(folder->path(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                   | QFileDevice::ExeOwner);

@@ -4,9 +4,12 @@
 #include "support/VerseDialogView.h"
 
 #include "daily/VersePosition.h"
+#include "ui/VerseDialog.h"
 
 #include <QMetaType>
 #include <QtTest>
+
+#include <memory>
 
 // Where the reading dialog stands: the current entries of its three boxes.
 using Place = VersePosition;
@@ -26,6 +29,12 @@ inline Place placeOf(const VerseDialogView &view)
 {
     return {view.bookBox->currentIndex(), view.chapterBox->currentIndex(),
             view.verseBox->currentIndex()};
+}
+
+// The reading dialog on `books`, opened at `p`.
+inline std::unique_ptr<VerseDialog> dialogAt(QList<Book *> *books, Place p)
+{
+    return std::make_unique<VerseDialog>(books, p.book, p.chapter, p.verse);
 }
 
 inline QStringList itemsOf(const QComboBox *box)

@@ -38,10 +38,7 @@ private slots:
     void verseTextSaysWhichVerse();
 
 private:
-    std::unique_ptr<VerseDialog> open(Place p)
-    {
-        return std::make_unique<VerseDialog>(&books, p.book, p.chapter, p.verse);
-    }
+    std::unique_ptr<VerseDialog> open(Place p) { return dialogAt(&books, p); }
 
     QObject owner;
     QList<Book *> books;

@@ -100,7 +100,7 @@ void VerseDialogCopyTest::init()
 
 std::unique_ptr<VerseDialog> VerseDialogCopyTest::openActive(QList<Book *> *text, Place p)
 {
-    auto dialog = std::make_unique<VerseDialog>(text, p.book, p.chapter, p.verse);
+    auto dialog = dialogAt(text, p);
     dialog->show();
     if (!QTest::qWaitForWindowActive(dialog.get()))
         return nullptr;

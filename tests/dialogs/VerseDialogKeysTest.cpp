@@ -28,7 +28,7 @@ const QStringList kTabOrder = {"chapter_box", "verse_box",  "prev_button", "next
 struct ActiveDialog
 {
     ActiveDialog(QList<Book *> *books, Place start)
-        : dialog(std::make_unique<VerseDialog>(books, start.book, start.chapter, start.verse))
+        : dialog(dialogAt(books, start))
         , view(dialog.get())
     {
         dialog->show();

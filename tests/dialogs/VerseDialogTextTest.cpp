@@ -37,10 +37,7 @@ private:
     {
         return books.at(p.book)->chapters.at(p.chapter)->verses.at(p.verse);
     }
-    std::unique_ptr<VerseDialog> open(Place p)
-    {
-        return std::make_unique<VerseDialog>(&books, p.book, p.chapter, p.verse);
-    }
+    std::unique_ptr<VerseDialog> open(Place p) { return dialogAt(&books, p); }
     // The place shown, the boxes' current numbers and the text, all as the text holds them.
     void verifyShows(const VerseDialogView &view, Place expected) const;
 

@@ -4,10 +4,11 @@
 // SIMD routines, as on an older CPU: Qt's blending and smooth scaling round differently there,
 // and the generator must not depend on them.
 
+#include "support/FileBytes.h"
+
 #include <QtTest>
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -23,14 +24,6 @@ const QStringList pictureNames{
     QStringLiteral("logo.png"),
     QStringLiteral("main_icon.ico"),
 };
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 } // namespace
 

@@ -3,10 +3,11 @@
 // a real alpha channel, the container holds what Windows expects, and the logo is the PNG the
 // About box asks for. Both path forms reach the same entries.
 
+#include "support/FileBytes.h"
+
 #include <QtEndian>
 #include <QtTest>
 
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
@@ -22,14 +23,6 @@ const QStringList symbolNames{
 };
 
 const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
-
-QByteArray resourceBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 quint16 le16(const QByteArray &bytes, int at)
 {
@@ -130,7 +123,7 @@ void ImageResourcesTest::iconContainerHoldsTrueColourImages()
     QFETCH(QString, path);
     QFETCH(QList<int>, sizes);
 
-    const QByteArray ico = resourceBytes(path);
+    const QByteArray ico = fileBytes(path);
     QVERIFY(ico.size() >= 6);
     QCOMPARE(le16(ico, 0), quint16(0));
     QCOMPARE(le16(ico, 2), quint16(1)); // icon, not cursor
@@ -204,7 +197,7 @@ void ImageResourcesTest::logoIsRgbaNotInterlaced()
     QFETCH(QString, path);
 
     PngHeader png;
-    QVERIFY(readPngHeader(resourceBytes(path), &png));
+    QVERIFY(readPngHeader(fileBytes(path), &png));
     QCOMPARE(png.width, 322u);
     QCOMPARE(png.height, 40u);
     QCOMPARE(png.bitDepth, 8);
@@ -229,8 +222,8 @@ void ImageResourcesTest::bothPathFormsGiveSameBytes()
 {
     QFETCH(QString, name);
 
-    const QByteArray single = resourceBytes(QStringLiteral(":/images/") + name);
-    const QByteArray doubled = resourceBytes(QStringLiteral("://images/") + name);
+    const QByteArray single = fileBytes(QStringLiteral(":/images/") + name);
+    const QByteArray doubled = fileBytes(QStringLiteral("://images/") + name);
     QVERIFY(!single.isEmpty());
     QVERIFY(single == doubled);
 }

@@ -4,6 +4,8 @@
 // through the text, the settings window shown and hidden, and "Quit". Run under valgrind by the
 // leak check, it shows that nothing of the project's stays allocated.
 
+#include "support/VerseDialogView.h"
+
 #include "app/Identity.h"
 #include "daily/DailyChoice.h"
 #include "daily/ShownVerseLog.h"
@@ -57,16 +59,6 @@ QStringList remainingWidgets()
                               widget->objectName());
     }
     return names;
-}
-
-QList<QPointer<VerseDialog>> openReadingDialogs()
-{
-    QList<QPointer<VerseDialog>> dialogs;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<VerseDialog *>(widget))
-            dialogs << dialog;
-    }
-    return dialogs;
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 // Runs the probe executable (PlatformProbe.cpp) for the tests that need real processes, through
 // the suite's one launcher.
 
+#include "support/FileBytes.h"
 #include "support/LaunchedProgram.h"
 
 #include <QDir>
-#include <QFile>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -52,11 +52,7 @@ public:
     }
 
     // What the probe printed so far, on its standard output and error.
-    QByteArray output() const
-    {
-        QFile file(m_folder.filePath(QStringLiteral("output")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray output() const { return fileBytes(m_folder.filePath(QStringLiteral("output"))); }
 
     // Asks a running probe to quit the way the program's "Quit" does.
     bool quits()

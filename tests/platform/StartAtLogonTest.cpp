@@ -6,6 +6,7 @@
 
 #include "platform/StartAtLogon.h"
 #include "app/Identity.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,12 +31,6 @@ QString configFolder()
 QString entryPath()
 {
     return configFolder() + QStringLiteral("/autostart/Quillmere.desktop");
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void writeFile(const QString &path, const QByteArray &contents)
@@ -257,7 +252,7 @@ void StartAtLogonTest::registerWritesTheEntry()
     registerStartAtLogon(QStringLiteral("/opt/quillmere/bin/quillmere"));
     QVERIFY(isStartAtLogonRegistered());
 
-    const QList<QByteArray> lines = readFile(entryPath()).split('\n');
+    const QList<QByteArray> lines = fileBytes(entryPath()).split('\n');
     QCOMPARE(lines.size(), 8);
     QCOMPARE(lines.at(0), QByteArray("[Desktop Entry]"));
     QCOMPARE(lines.at(1), QByteArray("Type=Application"));
@@ -285,7 +280,7 @@ void StartAtLogonTest::registerReplacesAnEarlierEntry()
     QVERIFY(!isStartAtLogonRegistered());
     registerStartAtLogon(QStringLiteral("/new/place/quillmere"));
     QVERIFY(isStartAtLogonRegistered());
-    const QByteArray entry = readFile(entryPath());
+    const QByteArray entry = fileBytes(entryPath());
     QVERIFY(entry.contains("\nExec=/new/place/quillmere\n"));
     QVERIFY(!entry.contains("Hidden"));
     QVERIFY(!entry.contains("/old/place"));
@@ -453,7 +448,7 @@ void StartAtLogonTest::entryHoldsThePathAndNothingElse()
     registerStartAtLogon(path);
     QVERIFY(isStartAtLogonRegistered());
 
-    const QList<QByteArray> lines = readFile(entryPath()).split('\n');
+    const QList<QByteArray> lines = fileBytes(entryPath()).split('\n');
     QCOMPARE(lines.size(), 8);
     const QList<QByteArray> keys = {"Type", "Name",    "Exec",
                                     "Icon", "Comment", "X-GNOME-Autostart-enabled"};
@@ -493,7 +488,7 @@ void StartAtLogonTest::gioLaunchStartsThePath()
     if (!gioFault.isEmpty())
         QEXPECT_FAIL("", qPrintable(gioFault), Abort);
     QVERIFY2(launched, launch.readAllStandardError().constData());
-    QCOMPARE(QString::fromUtf8(readFile(marker)), QStringLiteral("0|") + program);
+    QCOMPARE(QString::fromUtf8(fileBytes(marker)), QStringLiteral("0|") + program);
     // Nothing in the path ran as a command of its own.
     QCOMPARE(QDir(workingFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("marker")});
@@ -525,7 +520,7 @@ void StartAtLogonTest::systemdGeneratorStartsThePath()
 
     // What systemd would run: the unit's ExecStart, and whether systemd's own loader takes it.
     const QString unit = output.filePath(QStringLiteral("app-Quillmere@autostart.service"));
-    const QByteArray unitText = readFile(unit);
+    const QByteArray unitText = fileBytes(unit);
     QByteArray execStart;
     for (const QByteArray &line : unitText.split('\n')) {
         if (line.startsWith("ExecStart="))

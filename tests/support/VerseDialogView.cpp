@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "support/VerseDialogView.h"
 
+#include "ui/VerseDialog.h"
+
+#include <QApplication>
+
 #include <QStringList>
 #include <QWidget>
 
@@ -37,4 +41,14 @@ void VerseDialogView::act(const QString &action) const
         verseBox->setCurrentIndex(entry);
     else
         qFatal("unknown dialog action %s", qPrintable(action));
+}
+
+QList<QPointer<VerseDialog>> openReadingDialogs()
+{
+    QList<QPointer<VerseDialog>> dialogs;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<VerseDialog *>(widget))
+            dialogs << dialog;
+    }
+    return dialogs;
 }

@@ -3,10 +3,13 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 
 class QWidget;
+class VerseDialog;
 
 // The reading dialog's widgets, found by their object names as a user of the form sees them.
 struct VerseDialogView
@@ -26,3 +29,6 @@ struct VerseDialogView
     QPushButton *prevButton;
     QPushButton *closeButton;
 };
+
+// The reading dialogs open now, among the application's top-level widgets.
+QList<QPointer<VerseDialog>> openReadingDialogs();

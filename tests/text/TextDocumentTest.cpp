@@ -3,8 +3,8 @@
 // resource, read with a small reader of its own (DocumentLines) rather than the program's loader.
 
 #include "DocumentLines.h"
+#include "support/FileBytes.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -88,14 +88,6 @@ const ExpectedBook kBooks[] = {
 };
 const int kBookCount = int(sizeof kBooks / sizeof kBooks[0]);
 
-QByteArray readResource(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
 QString where(const BookRecord &book, const ChapterRecord &chapter, const VerseRecord &verse)
 {
     return QStringLiteral("%1 %2:%3")
@@ -139,7 +131,7 @@ private:
 
 void TextDocumentTest::initTestCase()
 {
-    m_bytes = readResource(QStringLiteral("://ASV.xml"));
+    m_bytes = fileBytes(QStringLiteral("://ASV.xml"));
     QVERIFY2(!m_bytes.isEmpty(), "the resource ://ASV.xml is missing or empty");
     m_read = readDocument(m_bytes, &m_document, &m_readError);
 }
@@ -206,7 +198,7 @@ void TextDocumentTest::lineReaderRejectsMalformedForms()
 
 void TextDocumentTest::bothResourcePathsGiveTheSameBytes()
 {
-    const QByteArray single = readResource(QStringLiteral(":/ASV.xml"));
+    const QByteArray single = fileBytes(QStringLiteral(":/ASV.xml"));
     QVERIFY(!single.isEmpty());
     QVERIFY(single == m_bytes);
 }

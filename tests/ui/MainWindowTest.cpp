@@ -311,21 +311,13 @@ void MainWindowTest::readingDialogOpensAtTheDaysVerse()
     log.close();
 
     const auto window = makeWindow();
-    const auto readingDialogs = [] {
-        QList<VerseDialog *> dialogs;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<VerseDialog *>(widget))
-                dialogs << dialog;
-        }
-        return dialogs;
-    };
-    QVERIFY(readingDialogs().isEmpty());
+    QVERIFY(openReadingDialogs().isEmpty());
     if (way == QLatin1String("balloon"))
         emit window->findChild<QSystemTrayIcon *>()->messageClicked();
     else
         window->findChild<QAction *>(QStringLiteral("actionToday_verse"))->trigger();
-    QTRY_COMPARE(readingDialogs().size(), 1);
-    const std::unique_ptr<VerseDialog> dialog(readingDialogs().first());
+    QTRY_COMPARE(openReadingDialogs().size(), 1);
+    const std::unique_ptr<VerseDialog> dialog(openReadingDialogs().first().data());
 
     const VerseDialogView view(dialog.get());
     QVERIFY(view.isComplete());
