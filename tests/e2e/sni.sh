@@ -14,10 +14,12 @@ server=${2:?server}
 
 # notify_calls: one line per Notify call seen on the bus, fields separated by "|": app name,
 # replaces_id, summary, body, actions (comma-separated), urgency ("type value"), desktop-entry,
-# image-data size, expire time.
+# image-data size, expire time. A call counts once the monitor has written it whole, up to the
+# expire time, its last argument: the icon's bytes come out in pieces, so the tail of a call may
+# still be on its way.
 notify_calls() {
     awk '
-        function flush() { if (inside) print app "|" replaces "|" summary "|" body "|" actions "|" urgency "|" entry "|" image "|" expire; inside = 0 }
+        function flush() { if (inside && expire != "") print app "|" replaces "|" summary "|" body "|" actions "|" urgency "|" entry "|" image "|" expire; inside = 0 }
         function text(line) { sub(/^ *(string|variant) +(string )?"/, "", line); sub(/"$/, "", line); return line }
         /^[^ ]/ { flush() }
         /member=Notify$/ { inside = 1; strings = 0; arrays = 0; app = replaces = summary = body = actions = urgency = entry = image = expire = ""; ints = 0; next }
