@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "app/EmbeddedTextVetting.h"
 #include "app/Identity.h"
 #include "platform/FileVersion.h"
 #include "platform/HeapTrim.h"
@@ -25,7 +26,7 @@ int main(int argc, char *argv[])
         return refused;
 
     // The text is read while the toolkit starts; the settings window takes it when it loads.
-    ScriptureReading scripture(QString::fromLatin1(kEmbeddedScripturePath));
+    ScriptureReading scripture(QString::fromLatin1(kEmbeddedScripturePath), kEmbeddedTextVetting);
 
     // Nothing here draws with OpenGL; without this the first balloon makes the xcb platform load
     // the whole GL driver stack, which costs about 50 ms and 50 MB. Set here rather than through

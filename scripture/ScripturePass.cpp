@@ -96,6 +96,11 @@ QString ScriptureSource::decoded() const
     return QString::fromUtf8(data, int(qstrnlen(data, uint(size))));
 }
 
+QByteArray ScriptureSource::bytes() const
+{
+    return readBytes.isNull() ? QByteArray::fromRawData(data, size) : readBytes;
+}
+
 void readScriptureEntries(QXmlStreamReader &xml, const ScriptureDelivery &deliver)
 {
     ScriptureEntries entries;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "scripture/TextVetting.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -35,6 +37,11 @@ public:
 
     // The whole document decoded as UTF-8.
     QString decoded() const;
+
+    // The undecoded bytes, valid while the source lives.
+    QByteArray bytes() const;
+
+    bool matches(const VettedText &vetted) const { return vetted.matches(data, size); }
 
 private:
     QFile file;

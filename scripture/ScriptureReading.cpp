@@ -10,9 +10,10 @@
 
 ScriptureReading *ScriptureReading::begun = nullptr;
 
-ScriptureReading::ScriptureReading(const QString &path)
+ScriptureReading::ScriptureReading(const QString &path, const VettedText &vetted)
     : path(path)
     , source(path)
+    , vetted(vetted)
     , buildFinished(built.get_future())
 {
     // Qt takes the first thread that asks for its thread data as the main thread; make sure that
@@ -94,8 +95,21 @@ void ScriptureReading::finish()
 
 void ScriptureReading::run()
 {
-    QXmlStreamReader xml(source.decoded());
-    buildFinished.wait();
+    if (source.matches(vetted)) {
+        // Decoded as UTF-8 whatever the declaration names, as the reader does decoded text; the
+        // bytes are the ones that text would encode to.
+        QXmlStreamReader xml{QString()};
+        xml.addData(source.bytes());
+        readParts(xml);
+    } else {
+        QXmlStreamReader xml(source.decoded());
+        buildFinished.wait();
+        readParts(xml);
+    }
+}
+
+void ScriptureReading::readParts(QXmlStreamReader &xml)
+{
     readScriptureEntries(xml, [this](ScriptureEntries &&part) {
         {
             std::lock_guard<std::mutex> lock(partsMutex);

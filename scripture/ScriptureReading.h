@@ -14,6 +14,7 @@
 
 class Book;
 class QObject;
+class QXmlStreamReader;
 
 // The embedded scripture text.
 inline const char kEmbeddedScripturePath[] = "://ASV.xml";
@@ -24,15 +25,17 @@ inline const char kEmbeddedScripturePath[] = "://ASV.xml";
 // the model while the worker reads on.
 //
 // The reader's error messages go through QCoreApplication::translate, which must not run while
-// the application object is being built. So the worker decodes at once but reads its first token
-// only after applicationBuilt(), or once someone takes its entries.
+// the application object is being built. A document that matches the given vetting meets no error
+// (see VettedText), so the worker reads it at once, straight from its bytes. Any other it decodes
+// at once but reads its first token only after applicationBuilt(), or once someone takes its
+// entries.
 //
 // One reading at a time is the begun one: load() gives its entries to the first caller that asks
 // for its path.
 class ScriptureReading
 {
 public:
-    explicit ScriptureReading(const QString &path);
+    explicit ScriptureReading(const QString &path, const VettedText &vetted = {});
     ~ScriptureReading();
 
     ScriptureReading(const ScriptureReading &) = delete;
@@ -54,12 +57,14 @@ public:
 
 private:
     void run();
+    void readParts(QXmlStreamReader &xml);
     // The next delivered part; false once the pass has ended and every part is taken.
     bool nextPart(ScriptureEntries &part);
     void finish();
 
     const QString path;
     ScriptureSource source;
+    const VettedText vetted;
     std::promise<void> built;
     std::future<void> buildFinished;
     bool builtSignalled = false;

@@ -3,13 +3,17 @@
 // the resource, and the object tree that owns it.
 
 #include "support/DocumentScanner.h"
+#include "support/FileBytes.h"
 #include "support/ModelTree.h"
 #include "support/ScriptureOutline.h"
 
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/ScriptureLoader.h"
+#include "scripture/TextVetting.h"
 #include "scripture/Verse.h"
+
+#include "app/EmbeddedTextVetting.h"
 
 #include <QFile>
 #include <QHash>
@@ -37,6 +41,7 @@ private slots:
     void keepsDocumentOrderAndValues();
     void objectTreeMatchesTheLists();
     void bothResourcePathsLoadTheSame();
+    void isVettedAsBuilt();
     void destroyingTheParentDeletesEachObjectOnce();
 
 private:
@@ -113,6 +118,17 @@ void EmbeddedScriptureTest::keepsDocumentOrderAndValues()
 void EmbeddedScriptureTest::objectTreeMatchesTheLists()
 {
     QCOMPARE(treeMismatch(&owner, books), QString());
+}
+
+// Start-up reads the text while the toolkit starts only if the build's vetting is of these bytes.
+void EmbeddedScriptureTest::isVettedAsBuilt()
+{
+    const QByteArray text = fileBytes(textPath);
+    const VettedText vetting = vetText(text);
+    QVERIFY(vetting.size > 0);
+    QCOMPARE(kEmbeddedTextVetting.size, vetting.size);
+    QCOMPARE(kEmbeddedTextVetting.digest, vetting.digest);
+    QVERIFY(kEmbeddedTextVetting.matches(text.constData(), text.size()));
 }
 
 void EmbeddedScriptureTest::bothResourcePathsLoadTheSame()

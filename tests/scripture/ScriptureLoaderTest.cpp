@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The loader on small documents, well-formed and not: what it keeps, what it passes over, and
-// where it stops.
+// where it stops. Each one that vets is also read as start-up reads a vetted text, straight from
+// its bytes, and must give the same.
 
 #include "support/ModelTree.h"
 #include "support/ScriptureOutline.h"
@@ -8,6 +9,8 @@
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/ScriptureLoader.h"
+#include "scripture/ScriptureReading.h"
+#include "scripture/TextVetting.h"
 #include "scripture/Verse.h"
 
 #include <QFile>
@@ -186,6 +189,15 @@ void ScriptureLoaderTest::loadsDocument()
 
     QCOMPARE(oneLine(outlineOfModel(books)), expected);
     QCOMPARE(treeMismatch(&owner, books), QString());
+
+    const VettedText vetting = vetText(document);
+    if (vetting.size < 0)
+        return;
+    QObject vettedOwner;
+    QList<Book *> vettedBooks;
+    ScriptureReading(path, vetting).buildInto(&vettedOwner, vettedBooks);
+    QCOMPARE(oneLine(outlineOfModel(vettedBooks)), expected);
+    QCOMPARE(treeMismatch(&vettedOwner, vettedBooks), QString());
 }
 
 // Nothing to read is no error to report: the books stay empty and nothing is written anywhere.

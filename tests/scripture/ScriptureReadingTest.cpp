@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The text read on a worker thread that is begun, as in main, before the application object
 // exists: the model built from it matches the loader's on the same document, damaged ones
-// included (their error path runs while the application is being built), and the begun reading
-// is handed out once. Under ThreadSanitizer this is the start-up's race check.
+// included, whether vetted or not (a vetted one is read while the application is being built),
+// and the begun reading is handed out once. Under ThreadSanitizer this is the start-up's race
+// check.
 
 #include "support/ModelTree.h"
 #include "support/ScriptureOutline.h"
@@ -10,6 +11,9 @@
 #include "scripture/Book.h"
 #include "scripture/ScriptureLoader.h"
 #include "scripture/ScriptureReading.h"
+#include "scripture/TextVetting.h"
+
+#include "app/EmbeddedTextVetting.h"
 
 #include <QApplication>
 #include <QFile>
@@ -50,12 +54,15 @@ struct EarlyReadings
     QStringList paths;
     std::unique_ptr<ScriptureReading> embedded;
     std::vector<std::unique_ptr<ScriptureReading>> readings;
+    // The same documents, each with its own vetting where it has one.
+    std::vector<std::unique_ptr<ScriptureReading>> vettedReadings;
 
     bool begin()
     {
         if (!folder.isValid())
             return false;
-        embedded = std::make_unique<ScriptureReading>(QString::fromLatin1(kEmbeddedScripturePath));
+        embedded = std::make_unique<ScriptureReading>(QString::fromLatin1(kEmbeddedScripturePath),
+                                                      kEmbeddedTextVetting);
         for (const Document &document : documents) {
             const QString path = folder.filePath(QString::fromLatin1(document.name) + ".xml");
             QFile file(path);
@@ -65,6 +72,8 @@ struct EarlyReadings
             file.close();
             paths << path;
             readings.push_back(std::make_unique<ScriptureReading>(path));
+            vettedReadings.push_back(
+                std::make_unique<ScriptureReading>(path, vetText(document.content)));
         }
         return true;
     }
@@ -73,6 +82,8 @@ struct EarlyReadings
     {
         embedded->applicationBuilt();
         for (const auto &reading : readings)
+            reading->applicationBuilt();
+        for (const auto &reading : vettedReadings)
             reading->applicationBuilt();
     }
 };
@@ -97,13 +108,17 @@ private slots:
 void ScriptureReadingTest::matchesTheLoader_data()
 {
     QTest::addColumn<int>("index");
-    for (int i = 0; i < int(documents.size()); ++i)
-        QTest::newRow(documents[i].name) << i;
+    QTest::addColumn<bool>("vetted");
+    for (int i = 0; i < int(documents.size()); ++i) {
+        QTest::addRow("%s", documents[i].name) << i << false;
+        QTest::addRow("%s, vetted", documents[i].name) << i << true;
+    }
 }
 
 void ScriptureReadingTest::matchesTheLoader()
 {
     QFETCH(int, index);
+    QFETCH(bool, vetted);
     const QString &path = early->paths.at(index);
 
     QObject expectedOwner;
@@ -112,7 +127,7 @@ void ScriptureReadingTest::matchesTheLoader()
 
     QObject owner;
     QList<Book *> books;
-    early->readings.at(index)->buildInto(&owner, books);
+    (vetted ? early->vettedReadings : early->readings).at(index)->buildInto(&owner, books);
 
     QCOMPARE(oneLine(outlineOfModel(books)), oneLine(outlineOfModel(expected)));
     QCOMPARE(treeMismatch(&owner, books), QString());
