@@ -19,6 +19,8 @@ ScriptureReading::ScriptureReading(const QString &path, const VettedText &vetted
     // Qt takes the first thread that asks for its thread data as the main thread; make sure that
     // is this one and not the worker.
     QThread::currentThread();
+    bytes.setData(source.bytes());
+    bytes.open(QIODevice::ReadOnly);
     worker = std::thread(&ScriptureReading::run, this);
     if (!begun)
         begun = this;
@@ -96,10 +98,7 @@ void ScriptureReading::finish()
 void ScriptureReading::run()
 {
     if (source.matches(vetted)) {
-        // Decoded as UTF-8 whatever the declaration names, as the reader does decoded text; the
-        // bytes are the ones that text would encode to.
-        QXmlStreamReader xml{QString()};
-        xml.addData(source.bytes());
+        QXmlStreamReader xml(&bytes);
         readParts(xml);
     } else {
         QXmlStreamReader xml(source.decoded());

@@ -3,6 +3,7 @@
 
 #include "scripture/ScripturePass.h"
 
+#include <QBuffer>
 #include <QList>
 #include <QString>
 
@@ -20,9 +21,9 @@ class QXmlStreamReader;
 inline const char kEmbeddedScripturePath[] = "://ASV.xml";
 
 // A pass over a scripture document on a thread of its own, begun before the application object
-// exists so that the text is read while the toolkit starts. The worker touches no QObject: it
-// decodes and tokenizes, and hands over plain entries a book at a time; whoever takes them builds
-// the model while the worker reads on.
+// exists so that the text is read while the toolkit starts. The worker creates no QObject (the
+// device it may read through is made on this thread): it decodes and tokenizes, and hands over
+// plain entries a book at a time; whoever takes them builds the model while the worker reads on.
 //
 // The reader's error messages go through QCoreApplication::translate, which must not run while
 // the application object is being built. A document that matches the given vetting meets no error
@@ -65,6 +66,7 @@ private:
     const QString path;
     ScriptureSource source;
     const VettedText vetted;
+    QBuffer bytes;
     std::promise<void> built;
     std::future<void> buildFinished;
     bool builtSignalled = false;

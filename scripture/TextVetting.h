@@ -4,11 +4,13 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-// A document the reader was seen to read to its end without an error, known by its size and
-// digest. The reader's error messages go through QCoreApplication::translate, which must not run
-// while the application object is being built; a pass over exactly these bytes meets no error, so
-// it may run then. Its decoded text also encodes back to exactly these bytes, so handing the
-// reader the bytes themselves reads the same as handing it the decoded text.
+// A document the reader was seen to read to its end without an error, and to read token for token
+// the same from its bytes (through a device) as from its text decoded as the loader decodes it.
+// Known by its size and digest.
+//
+// The reader's error messages go through QCoreApplication::translate, which must not run while the
+// application object is being built; a pass over exactly these bytes meets no error, so it may run
+// then. And it may read the bytes as they are, which is quicker and lighter than decoding first.
 struct VettedText
 {
     qint64 size = -1; // -1 when nothing was vetted
@@ -20,6 +22,5 @@ struct VettedText
 // Tells documents apart; not meant to resist a forger.
 quint64 textDigest(const char *data, qint64 length);
 
-// The document's vetting when the reader, given it decoded as the loader decodes it, reads it to
-// its end without an error and that decoded text encodes back to the same bytes; otherwise none.
+// The document's vetting, or none when it does not pass.
 VettedText vetText(const QByteArray &document);

@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Which documents vet, and that a vetting matches its own bytes only: a vetted document is read
-// while the application object is being built, so one that could meet an error must never vet.
+// Which documents vet, and that a vetting matches its own bytes only. A vetted document is read
+// while the application object is being built and straight from its bytes, so one that could meet
+// an error must never vet, and one that vets must read as the loader reads it.
 
+#include "support/ScriptureOutline.h"
+
+#include "scripture/ScriptureLoader.h"
+#include "scripture/ScriptureReading.h"
 #include "scripture/TextVetting.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -17,57 +24,82 @@ QByteArray replaced(const char *before, const char *after)
     return QByteArray(wellFormed).replace(before, after);
 }
 
+enum class Vetting { Passes, Fails, Either };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Vetting)
 
 class TextVettingTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void vetsOnlyWhatReadsCleanly_data();
-    void vetsOnlyWhatReadsCleanly();
+    void vetsOnlyWhatReadsTheSame_data();
+    void vetsOnlyWhatReadsTheSame();
 
     void matchesItsOwnBytesOnly();
 };
 
-void TextVettingTest::vetsOnlyWhatReadsCleanly_data()
+void TextVettingTest::vetsOnlyWhatReadsTheSame_data()
 {
     QTest::addColumn<QByteArray>("document");
-    QTest::addColumn<bool>("vetted");
+    QTest::addColumn<Vetting>("vetting");
 
-    QTest::newRow("well-formed") << wellFormed << true;
-    QTest::newRow("no declaration") << wellFormed.mid(wellFormed.indexOf('\n') + 1) << true;
-    // The reader decodes as UTF-8 whatever the declaration names, from text or from bytes alike.
+    QTest::newRow("well-formed") << wellFormed << Vetting::Passes;
+    QTest::newRow("no declaration")
+        << wellFormed.mid(wellFormed.indexOf('\n') + 1) << Vetting::Passes;
+    QTest::newRow("letters beyond the first plane")
+        << replaced("a\"/>", "\xf0\x9f\x93\x96\"/>") << Vetting::Passes;
+    QTest::newRow("cut off") << wellFormed.left(wellFormed.indexOf("</CHAPTER>")) << Vetting::Fails;
+    QTest::newRow("mismatched end tag") << replaced("</CHAPTER>", "</CHAPTR>") << Vetting::Fails;
+    QTest::newRow("unknown entity") << replaced("TEXT=\"a\"", "TEXT=\"&nbsp;\"") << Vetting::Fails;
+    QTest::newRow("not XML") << QByteArray("Genesis 1:1 In the beginning") << Vetting::Fails;
+    QTest::newRow("empty") << QByteArray() << Vetting::Fails;
+    // Decoded text ignores the declaration; the bytes would be read as Latin-1.
     QTest::newRow("declared Latin-1, written in UTF-8")
         << replaced("version=\"1.0\"", "version=\"1.0\" encoding=\"ISO-8859-1\"")
                .replace("Ruth", "Caf\xc3\xa9")
-        << true;
-    QTest::newRow("letters beyond the first plane")
-        << replaced("a\"/>", "\xf0\x9f\x93\x96\"/>") << true;
-    QTest::newRow("cut off") << wellFormed.left(wellFormed.indexOf("</CHAPTER>")) << false;
-    QTest::newRow("mismatched end tag") << replaced("</CHAPTER>", "</CHAPTR>") << false;
-    QTest::newRow("unknown entity") << replaced("TEXT=\"a\"", "TEXT=\"&nbsp;\"") << false;
-    QTest::newRow("not XML") << QByteArray("Genesis 1:1 In the beginning") << false;
-    QTest::newRow("empty") << QByteArray() << false;
-    // Decoding replaces these, so the decoded text no longer encodes to the same bytes.
-    QTest::newRow("a byte that is no UTF-8") << replaced("a\"/>", "\xff\"/>") << false;
-    QTest::newRow("an encoded surrogate") << replaced("a\"/>", "\xed\xa0\x80\"/>") << false;
-    QTest::newRow("an overlong letter") << replaced("a\"/>", "\xc1\xa1\"/>") << false;
-    QTest::newRow("a byte-order mark") << "\xef\xbb\xbf" + wellFormed << false;
+        << Vetting::Fails;
     // The decoded text ends at the NUL; the bytes would not.
-    QTest::newRow("a NUL byte after the end") << wellFormed + '\0' + "<junk" << false;
+    QTest::newRow("a NUL byte after the end") << wellFormed + '\0' + "<junk" << Vetting::Fails;
+    // Whether these vet is the reader's business; if they do, they must read the same.
+    QTest::newRow("a byte that is no UTF-8") << replaced("a\"/>", "\xff\"/>") << Vetting::Either;
+    QTest::newRow("an encoded surrogate")
+        << replaced("a\"/>", "\xed\xa0\x80\"/>") << Vetting::Either;
+    QTest::newRow("an overlong letter") << replaced("a\"/>", "\xc1\xa1\"/>") << Vetting::Either;
+    QTest::newRow("a byte-order mark") << "\xef\xbb\xbf" + wellFormed << Vetting::Either;
+    QTest::newRow("declared UTF-8")
+        << replaced("version=\"1.0\"", "version=\"1.0\" encoding=\"UTF-8\"") << Vetting::Either;
 }
 
-void TextVettingTest::vetsOnlyWhatReadsCleanly()
+void TextVettingTest::vetsOnlyWhatReadsTheSame()
 {
     QFETCH(QByteArray, document);
-    QFETCH(bool, vetted);
+    QFETCH(Vetting, vetting);
 
-    const VettedText vetting = vetText(document);
-    QCOMPARE(vetting.size >= 0, vetted);
-    QCOMPARE(vetting.matches(document.constData(), document.size()), vetted);
-    if (vetted)
-        QCOMPARE(vetting.size, qint64(document.size()));
+    const VettedText vetted = vetText(document);
+    const bool passed = vetted.size >= 0;
+    if (vetting != Vetting::Either)
+        QCOMPARE(passed, vetting == Vetting::Passes);
+    QCOMPARE(vetted.matches(document.constData(), document.size()), passed);
+    if (!passed)
+        return;
+    QCOMPARE(vetted.size, qint64(document.size()));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("document.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(document) == document.size());
+    file.close();
+    QObject loaded;
+    QList<Book *> expected;
+    loadScripture(path, &loaded, expected);
+    QObject read;
+    QList<Book *> books;
+    ScriptureReading(path, vetted).buildInto(&read, books);
+    QCOMPARE(oneLine(outlineOfModel(books)), oneLine(outlineOfModel(expected)));
+    QVERIFY(!expected.isEmpty());
 }
 
 void TextVettingTest::matchesItsOwnBytesOnly()
