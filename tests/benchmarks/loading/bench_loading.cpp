@@ -13,6 +13,8 @@
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/ScriptureLoader.h"
+#include "scripture/ScriptureReading.h"
+#include "scripture/TextVetting.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -113,12 +115,19 @@ Sample bareParse(const QString &path)
     });
 }
 
-Sample load(const QString &path)
+// As the loader, or, given a vetting, as start-up reads a vetted text: on a worker, through a
+// device over the bytes, while this thread builds the model.
+Sample load(const QString &path, const VettedText *vetted = nullptr)
 {
     QObject parent;
     QList<Book *> books;
     const double heapBefore = heapInUseMb();
-    Sample sample = timed([&](Sample &) { loadScripture(path, &parent, books); });
+    Sample sample = timed([&](Sample &) {
+        if (vetted)
+            ScriptureReading(path, *vetted).buildInto(&parent, books);
+        else
+            loadScripture(path, &parent, books);
+    });
     sample.heapMb = heapInUseMb() - heapBefore;
     sample.books = books.size();
     for (const Book *book : books) {
@@ -244,11 +253,18 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    QFile document(source);
+    const VettedText vetted =
+        vetText(document.open(QIODevice::ReadOnly) ? document.readAll() : QByteArray());
+    document.close();
+
     // Interleaved, so that a drift of the machine touches every figure alike.
-    std::vector<Sample> bare, loads, scaled[3];
+    std::vector<Sample> bare, loads, vettedLoads, scaled[3];
     for (int round = 0; round < repetitions; ++round) {
         bare.push_back(inChild([&] { return bareParse(source); }));
         loads.push_back(inChild([&] { return load(source); }));
+        if (vetted.size >= 0)
+            vettedLoads.push_back(inChild([&] { return load(source, &vetted); }));
         for (int i = 0; i < 3; ++i)
             scaled[i].push_back(inChild([&] { return load(copies.at(i)); }));
     }
@@ -264,6 +280,8 @@ int main(int argc, char *argv[])
     printTimes("bare pass", bare);
     printTimes("load", loads);
     printRatio("load / bare", loads, bare, "<= 1.25");
+    if (!vettedLoads.empty())
+        printTimes("vetted read", vettedLoads);
     printTimes("load 1x", scaled[0]);
     printTimes("load 2x", scaled[1]);
     printTimes("load 4x", scaled[2]);
