@@ -3,9 +3,6 @@
 
 // The notification area is always there on Windows, so the icon is created at once and Qt's own
 // icon and balloons serve; none of these questions is asked.
-struct TrayHost::X11
-{};
-
 TrayHost::TrayHost(QObject *parent)
     : QObject(parent)
 {}

@@ -6,10 +6,9 @@
 #include <QList>
 
 class Book;
+class Chapter;
 class QObject;
 class QString;
-
-class Chapter;
 
 // Creates the model of entries that arrive in order, in parts, and appends its books to `books`,
 // each book a child of `parent`, each chapter a child of its book, each verse a child of its
