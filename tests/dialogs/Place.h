@@ -11,6 +11,11 @@
 
 #include <memory>
 
+// Three books: a chapter with a single verse numbered "2", a book with a single chapter, and
+// a last book with more than one chapter.
+inline const QString kThreeBooks =
+    QStringLiteral("Alpha: 1=1,2,3; 2=2; 3=1,2 | Beta: 1=1,2 | Gamma: 1=1,2; 2=1,2,3");
+
 // Where the reading dialog stands: the current entries of its three boxes.
 using Place = VersePosition;
 Q_DECLARE_METATYPE(Place)

@@ -17,10 +17,6 @@
 
 namespace {
 
-// A chapter whose only verse is numbered "2", a book of one chapter, and a last book of two.
-const QString kLayout =
-    QStringLiteral("Alpha: 1=1,2,3; 2=2; 3=1,2 | Beta: 1=1,2 | Gamma: 1=1,2; 2=1,2,3");
-
 // The stops Tab makes, in order, starting after the book box.
 const QStringList kTabOrder = {"chapter_box", "verse_box",  "prev_button", "next_button",
                                "label_4",     "pushButton", "book_box"};
@@ -88,7 +84,7 @@ private:
 void VerseDialogKeysTest::init()
 {
     qDeleteAll(owner.children());
-    books = buildSmallText(kLayout, &owner);
+    books = buildSmallText(kThreeBooks, &owner);
 }
 
 void VerseDialogKeysTest::keyDoesWhatItsButtonDoes_data()
@@ -227,10 +223,7 @@ void VerseDialogKeysTest::boxesKeepTheirKeys()
 
     QCOMPARE(placeOf(open.view), expected);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-    const Book *book = books.at(expected.book);
-    QCOMPARE(open.view.verseText->text(),
-             verseText(book->name, chapterNumbers(books, expected.book).at(expected.chapter),
-                       verseNumbers(books, expected.book, expected.chapter).at(expected.verse)));
+    QCOMPARE(open.view.verseText->text(), verseTextAt(books, expected));
 }
 
 void VerseDialogKeysTest::tabRunsInReadingOrder()

@@ -18,11 +18,6 @@
 
 namespace {
 
-// Three books: a chapter with a single verse numbered "2", a book with a single chapter, and
-// a last book with more than one chapter.
-const QString kThreeBooks =
-    QStringLiteral("Alpha: 1=1,2,3; 2=2; 3=1,2 | Beta: 1=1,2 | Gamma: 1=1,2; 2=1,2,3");
-
 // A small text and the dialog open on it; the text outlives the dialog, as in the program.
 struct OpenDialog
 {
@@ -42,12 +37,7 @@ struct OpenDialog
 QString textAt(const QString &layout, Place p)
 {
     QObject owner;
-    const QList<Book *> books = buildSmallText(layout, &owner);
-    const QStringList chapters = chapterNumbers(books, p.book);
-    const QStringList verses = verseNumbers(books, p.book, p.chapter);
-    if (p.chapter < 0 || p.chapter >= chapters.size() || p.verse < 0 || p.verse >= verses.size())
-        return QString();
-    return verseText(books.at(p.book)->name, chapters.at(p.chapter), verses.at(p.verse));
+    return verseTextAt(buildSmallText(layout, &owner), p);
 }
 
 } // namespace

@@ -65,6 +65,15 @@ QString verseText(const QString &book, const QString &chapter, const QString &ve
     return QStringLiteral("%1 %2:%3").arg(book, chapter, verse);
 }
 
+QString verseTextAt(const QList<Book *> &books, const VersePosition &p)
+{
+    const QStringList chapters = chapterNumbers(books, p.book);
+    const QStringList verses = verseNumbers(books, p.book, p.chapter);
+    if (p.chapter < 0 || p.chapter >= chapters.size() || p.verse < 0 || p.verse >= verses.size())
+        return QString();
+    return verseText(books.at(p.book)->name, chapters.at(p.chapter), verses.at(p.verse));
+}
+
 QStringList chapterNumbers(const QList<Book *> &books, int book)
 {
     QStringList numbers;

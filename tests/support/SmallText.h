@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "daily/VersePosition.h"
 #include "support/ScriptureOutline.h"
 
 #include <QList>
@@ -30,6 +31,8 @@ QList<Book *> buildSmallText(const QString &layout, QObject *owner);
 
 // The text buildSmallText gives the verse.
 QString verseText(const QString &book, const QString &chapter, const QString &verse);
+// The text buildSmallText gives the verse at a position of the text; empty outside the text.
+QString verseTextAt(const QList<Book *> &books, const VersePosition &p);
 
 // The chapter numbers of a book and the verse numbers of a chapter, as the boxes should list them;
 // empty outside the text.
