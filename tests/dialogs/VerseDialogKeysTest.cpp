@@ -7,6 +7,7 @@
 #include "support/SmallText.h"
 #include "support/VerseDialogView.h"
 
+#include "app/Identity.h"
 #include "scripture/Book.h"
 #include "ui/VerseDialog.h"
 
@@ -55,7 +56,7 @@ QString tabOnce(Qt::Key key)
     if (!focus)
         return QString();
     if (auto *label = qobject_cast<QLabel *>(focus))
-        return label->selectedText() == QLatin1String("https://brackenfold.example/")
+        return label->selectedText() == QLatin1String(kMakerUrl)
             ? focus->objectName()
             : focus->objectName() + QStringLiteral(" without its link");
     return focus->objectName();
