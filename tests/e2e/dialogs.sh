@@ -37,9 +37,7 @@ apart_and_inactive() {
         x=$((x + 620))
     done
     pointer_to 1270 790
-    xdotool windowactivate --sync "$about" 2>/dev/null || true
-    wait_until "$E2E_PATIENCE" eval '[[ $(xdotool getactivewindow 2>/dev/null) == $((about)) ]]' ||
-        fail "the About dialog did not take the focus"
+    activate_window "$about" "the About dialog"
 }
 
 note "day one: a click on the balloon"

@@ -23,7 +23,7 @@ if [[ ${1:-} == measure ]]; then
     # report WINDOW NAME: "NAME WxH", then the window's grid of brightness.
     report() {
         local line
-        line=$("$XPROBE" list | awk -v id="$1" '$3 == id { print; exit }')
+        line=$(window_line "$1")
         echo "$2 $(field geom "$line" | cut -d+ -f1)"
         "$XPROBE" cells "$1" "${GRID[$2]}" | sed "s/^/$2 cells /"
     }

@@ -276,10 +276,13 @@ settings_window() { windows_titled utility Quillmere | head -n 1; }
 settings_shown() { [[ -n $(settings_window) ]]; }
 settings_hidden() { [[ -z $(settings_window) ]]; }
 
+# window_line WINDOW: xprobe's line for that window, "" once it is gone.
+window_line() { "$XPROBE" list | awk -v id="$1" '$3 == id { print; exit }'; }
+
 # click WINDOW [BUTTON [TIMES]]: moves the pointer to the middle of the window and clicks there.
 click() {
     local window=$1 button=${2:-1} times=${3:-1} line geom x y w h
-    line=$("$XPROBE" list | awk -v id="$window" '$3 == id { print; exit }')
+    line=$(window_line "$window")
     [[ -n $line ]] || fail "window $window is gone"
     geom=$(field geom "$line")
     IFS='x+' read -r w h x y <<<"$geom"
@@ -294,6 +297,14 @@ pointer_to() {
     wait_until "$E2E_PATIENCE" pointer_at "$1" "$2" || fail "the pointer did not move to $1,$2"
 }
 pointer_at() { [[ $(xdotool getmouselocation 2>/dev/null) == "x:$1 y:$2 "* ]]; }
+
+# activate_window WINDOW WHAT: makes the window the active one; fails, naming it WHAT, when it
+# does not take the focus.
+activate_window() {
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    wait_until "$E2E_PATIENCE" window_active "$1" || fail "$2 did not take the focus"
+}
+window_active() { [[ $(xdotool getactivewindow 2>/dev/null) == $(($1)) ]]; }
 
 # ---- window events -------------------------------------------------------------------------
 

@@ -93,7 +93,7 @@ take_default_action() {
             # window settles its size once it has laid out the text.
             sleep 0.5
             local line w h x y
-            line=$("$XPROBE" list | awk -v id="$window" '$3 == id { print; exit }')
+            line=$(window_line "$window")
             IFS='x+' read -r w h x y <<<"$(field geom "$line")"
             pointer_to $((x + w - 57)) $((y + h - 32))
             xdotool click 1

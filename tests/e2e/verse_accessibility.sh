@@ -45,9 +45,7 @@ verse_name() { awk -F'\t' '$1 == "label" && $2 ~ /^[1-3 A-Za-z]+ [0-9]+:[0-9]+$/
 first=$(verse_name "$tree")
 [[ -n $first ]] || fail "no label named by a reference in the accessible tree:"$'\n'"$tree"
 wait_balloon_gone "$BALLOON"
-xdotool windowactivate --sync "$reader" 2>/dev/null || true
-wait_until "$E2E_PATIENCE" eval '[[ $(xdotool getactivewindow 2>/dev/null) == $((reader)) ]]' ||
-    fail "the reading dialog did not take the focus"
+activate_window "$reader" "the reading dialog"
 xdotool key alt+Right
 stepped_name() {
     local now
