@@ -434,6 +434,13 @@ session_open() {
     fi
 }
 
+# sleep_until_after START SECONDS: sleeps until SECONDS have passed since START, a value that
+# $SECONDS had.
+sleep_until_after() {
+    local left=$(($1 + $2 - SECONDS))
+    if ((left > 0)); then sleep "$left"; fi
+}
+
 # keeps_running SECONDS: the program is still there after SECONDS.
 keeps_running() {
     local deadline=$((SECONDS + $1))

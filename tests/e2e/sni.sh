@@ -223,7 +223,7 @@ no-tray)
     wait_notify 0 >/dev/null
     take_default_action
     expect_one_reader
-    sleep $((5 - (SECONDS - started) > 0 ? 5 - (SECONDS - started) : 0))
+    sleep_until_after "$started" 5
     sni_panel_start
     wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not appear when the panel came"
     item_call Activate 0 0
@@ -237,7 +237,7 @@ no-tray-xembed)
     started=$SECONDS
     app_start
     wait_notify 0 >/dev/null
-    sleep $((5 - (SECONDS - started) > 0 ? 5 - (SECONDS - started) : 0))
+    sleep_until_after "$started" 5
     trayer_start
     wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the icon did not dock when the tray came"
     wait_until "$E2E_PATIENCE" notice_gone || fail "the day's notification did not expire"

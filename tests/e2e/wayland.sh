@@ -99,7 +99,7 @@ late-panel)
     sleep 1
     toplevels_are 1 || fail "'Read' opened $(count_toplevels "'Quillmere'") windows: $(toplevels)"
 
-    sleep $((5 - (SECONDS - started) > 0 ? 5 - (SECONDS - started) : 0))
+    sleep_until_after "$started" 5
     panel_up
     wait_until "$E2E_PATIENCE" item_registered || fail "the item did not appear when the panel came"
     note "item $(item_service)"
