@@ -184,6 +184,43 @@ trayer_start() {
     wait_until "$E2E_PATIENCE" tray_panel_shown || fail "trayer's panel did not appear"
 }
 
+# session_bus_start: a session bus of the test's own that can start nothing: a service asked for
+# that is not running must stay absent, not be started behind the test's back from the system's
+# folders.
+session_bus_start() {
+    local bus_config=$E2E_TMP/bus.conf addressfile=$E2E_TMP/bus.address
+    cat >"$bus_config" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$E2E_TMP</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    : >"$addressfile"
+    dbus-daemon --config-file="$bus_config" --nofork --nopidfile --print-address=3 \
+        3>"$addressfile" >"$E2E_TMP/bus.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" grep -q unix: "$addressfile" || fail "dbus-daemon did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$addressfile")
+    export DBUS_SESSION_BUS_ADDRESS
+    local activatable
+    activatable=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.ListActivatableNames)
+    [[ $activatable == "(['org.freedesktop.DBus'],)" ]] || fail "the private bus can start services: $activatable"
+}
+
+bus_has_owner() {
+    [[ $(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null) == "(true,)" ]]
+}
+
 # Every window event of the display, in events.log.
 events_watch_start() {
     "$XPROBE" watch >"$E2E_TMP/events.log" 2>&1 &

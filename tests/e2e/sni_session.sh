@@ -21,7 +21,7 @@ sni_session_start() {
     local server=${1:-dunst}
     session_begin
     x_server_start
-    sni_bus
+    session_bus_start
     openbox_start
     sni_panel_config
     sni_xfconfd_start
@@ -48,42 +48,6 @@ sni_notify_monitor() {
     session_pids+=($!)
     wait_until "$E2E_PATIENCE" grep -q NameAcquired "$E2E_TMP/notify.log" ||
         fail "dbus-monitor did not start"
-}
-
-# A session bus of the test's own that can start nothing: a service asked for that is not
-# running must stay absent, not be started behind the test's back from the system's folders.
-sni_bus() {
-    local bus_config=$E2E_TMP/bus.conf addressfile=$E2E_TMP/bus.address
-    cat >"$bus_config" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$E2E_TMP</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-    : >"$addressfile"
-    dbus-daemon --config-file="$bus_config" --nofork --nopidfile --print-address=3 \
-        3>"$addressfile" >"$E2E_TMP/bus.log" 2>&1 &
-    session_pids+=($!)
-    wait_until "$E2E_PATIENCE" grep -q unix: "$addressfile" || fail "dbus-daemon did not start"
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$addressfile")
-    export DBUS_SESSION_BUS_ADDRESS
-    local activatable
-    activatable=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-        --method org.freedesktop.DBus.ListActivatableNames)
-    [[ $activatable == "(['org.freedesktop.DBus'],)" ]] || fail "the private bus can start services: $activatable"
-}
-
-bus_has_owner() {
-    [[ $(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-        --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null) == "(true,)" ]]
 }
 
 # watcher_property NAME: a property of the StatusNotifierWatcher, as gdbus prints it.

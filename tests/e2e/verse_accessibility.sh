@@ -11,13 +11,7 @@ session_start
 settings_seed 'mainwindow\displyTime=60'
 
 note "a session bus with the accessibility bus on it"
-address_file=$E2E_TMP/session-bus
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address_file" \
-    >"$E2E_TMP/dbus.log" 2>&1 &
-session_pids+=($!)
-wait_until "$E2E_PATIENCE" grep -q unix: "$address_file" || fail "the session bus did not start"
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address_file")
-export DBUS_SESSION_BUS_ADDRESS
+session_bus_start
 # The launcher reads its settings schema from the system's data folders, which the private ones hide.
 XDG_DATA_DIRS=$SYSTEM_DATA_DIRS GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/at-spi.log" 2>&1 &
 session_pids+=($!)

@@ -24,7 +24,7 @@ session_begin
 # ---- the tray host: xfce4-panel with its systray, on an X server of its own -------------------
 x_server_start
 PANEL_DISPLAY=$DISPLAY
-sni_bus
+session_bus_start
 sni_notify_monitor
 sni_panel_config 30
 # The panel is a GTK program, which prefers Wayland once weston is up: keep it on its X display.
