@@ -31,15 +31,7 @@ if [[ ${1:-} == measure ]]; then
     shown() {
         xdotool windowmove "$1" 0 0
         pointer_to 1270 790
-        local before now
-        before=$("$XPROBE" hash "$1") || fail "window $1 cannot be read"
-        for ((i = 0; i < 50; i++)); do
-            sleep 0.2
-            now=$("$XPROBE" hash "$1") || fail "window $1 cannot be read"
-            [[ $now == "$before" ]] && return 0
-            before=$now
-        done
-        fail "window $1 keeps changing"
+        settled_hash "$1" >/dev/null
     }
     one_window() { [[ $(count_windows "$1" "$2") == 1 ]]; }
 

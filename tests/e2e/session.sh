@@ -335,6 +335,19 @@ pointer_to() {
 }
 pointer_at() { [[ $(xdotool getmouselocation 2>/dev/null) == "x:$1 y:$2 "* ]]; }
 
+# settled_hash WINDOW: xprobe's hash of what the window shows, once it has stopped changing.
+settled_hash() {
+    local before now i
+    before=$("$XPROBE" hash "$1") || fail "window $1 cannot be read"
+    for ((i = 0; i < 100; i++)); do
+        sleep 0.2
+        now=$("$XPROBE" hash "$1") || fail "window $1 cannot be read"
+        [[ $now == "$before" ]] && { echo "$now"; return 0; }
+        before=$now
+    done
+    fail "window $1 keeps changing"
+}
+
 # activate_window WINDOW WHAT: makes the window the active one; fails, naming it WHAT, when it
 # does not take the focus.
 activate_window() {
