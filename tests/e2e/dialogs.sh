@@ -11,8 +11,6 @@ set -euo pipefail
 source "$(dirname "$0")/session.sh"
 session_open 60
 
-abouts() { windows_titled dialog About...; }
-
 # apart_and_inactive ABOUT READER...: lays the windows out side by side, away from the pointer, and
 # makes ABOUT the active one, so that only the readers' contents count when their hashes are compared.
 apart_and_inactive() {

@@ -33,21 +33,20 @@ if [[ ${1:-} == measure ]]; then
         pointer_to 1270 790
         settled_hash "$1" >/dev/null
     }
-    one_window() { [[ $(count_windows "$1" "$2") == 1 ]]; }
 
     app_start_ready
     wait_balloon_gone "$BALLOON"
 
     tray_menu 1
-    wait_until "$E2E_PATIENCE" one_window dialog Quillmere || fail "no reading dialog"
-    reader=$(windows_titled dialog Quillmere)
+    wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading dialog"
+    reader=$(readers)
     shown "$reader"
     report "$reader" reader
     wmctrl -i -c "$reader"
 
     tray_menu 2
-    wait_until "$E2E_PATIENCE" one_window dialog About... || fail "no About dialog"
-    about=$(windows_titled dialog About...)
+    wait_until "$E2E_PATIENCE" count_is abouts 1 || fail "no About dialog"
+    about=$(abouts)
     shown "$about"
     report "$about" about
     wmctrl -i -c "$about"

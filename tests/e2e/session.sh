@@ -303,8 +303,9 @@ windows_titled() {
 }
 count_windows() { windows_titled "$@" | wc -l; }
 
-# The reading dialogs.
+# The reading dialogs and the About dialogs.
 readers() { windows_titled dialog Quillmere; }
+abouts() { windows_titled dialog About...; }
 # count_is LISTER N: the function LISTER prints N lines.
 count_is() { [[ $($1 | wc -l) == "$2" ]]; }
 
