@@ -390,7 +390,6 @@ balloon_gone() {
         'NR > at && $2 == "destroy" && $3 == id { found = 1; exit }
          END { exit !found }' "$E2E_TMP/events.log"
 }
-balloon_visible() { ! balloon_gone "$1"; }
 
 # balloon_lifetime BALLOON: seconds from its map to its last unmap, as the X server reported them.
 balloon_lifetime() {
