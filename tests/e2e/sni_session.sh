@@ -50,6 +50,48 @@ sni_notify_monitor() {
         fail "dbus-monitor did not start"
 }
 
+# notify_calls: one line per Notify call seen on the bus, fields separated by "|": app name,
+# replaces_id, summary, body, actions (comma-separated), urgency ("type value"), desktop-entry,
+# image-data size, expire time. A call counts once the monitor has written it whole, up to the
+# expire time, its last argument: the icon's bytes come out in pieces, so the tail of a call may
+# still be on its way.
+notify_calls() {
+    awk '
+        function flush() { if (inside && expire != "") print app "|" replaces "|" summary "|" body "|" actions "|" urgency "|" entry "|" image "|" expire; inside = 0 }
+        function text(line) { sub(/^ *(string|variant) +(string )?"/, "", line); sub(/"$/, "", line); return line }
+        /^[^ ]/ { flush() }
+        /member=Notify$/ { inside = 1; strings = 0; arrays = 0; app = replaces = summary = body = actions = urgency = entry = image = expire = ""; ints = 0; next }
+        !inside { next }
+        /^   string / { strings++; if (strings == 1) app = text($0); else if (strings == 3) summary = text($0); else if (strings == 4) body = text($0); next }
+        /^   uint32 / { replaces = $2; next }
+        /^   int32 / { expire = $2; next }
+        /^   array \[/ { arrays++; next }
+        arrays == 1 && /^      string / { actions = actions (actions == "" ? "" : ",") text($0); next }
+        /^         string "/ { key = text($0); next }
+        /^         variant / {
+            if (key == "urgency") { urgency = $2 " " $3 }
+            else if (key == "desktop-entry") { entry = text($0) }
+            next
+        }
+        key == "image-data" && /^               int32 / { ints++; if (ints == 1) image = $2; else if (ints == 2) image = image "x" $2 }
+        END { flush() }
+    ' "$E2E_TMP/notify.log"
+}
+notify_count() { notify_calls | wc -l; }
+notify_count_above() { (($(notify_count) > $1)); }
+last_notify() { notify_calls | tail -n 1; }
+# wait_notify COUNT: waits until more than COUNT Notify calls were seen, prints the last.
+wait_notify() {
+    wait_until "$E2E_PATIENCE" notify_count_above "$1" || fail "no notification was sent"
+    last_notify
+}
+# expect_field LINE INDEX VALUE WHAT
+expect_field() {
+    local got
+    got=$(cut -d'|' -f"$2" <<<"$1")
+    [[ $got == "$3" ]] || fail "$4 is '$got', expected '$3' in: $1"
+}
+
 # watcher_property NAME: a property of the StatusNotifierWatcher, as gdbus prints it.
 watcher_property() {
     gdbus call --session --dest "$WATCHER" --object-path /StatusNotifierWatcher \

@@ -60,11 +60,11 @@ count_toplevels() { toplevels | grep -c "$1" || true; }
 toplevels_are() { [[ $(count_toplevels "'Quillmere'") == "$1" ]]; }
 
 # The day's verse goes out as a notification.
-notified() { grep -q 'string "Today Bible verse"' "$E2E_TMP/notify.log"; }
+days_notification() { notify_calls | awk -F'|' '$3 == "Today Bible verse" { print; exit }'; }
+notified() { [[ -n $(days_notification) ]]; }
 expect_days_notification() {
     wait_until "$E2E_PATIENCE" notified || fail "no notification of the day's verse"
-    grep -A2 'member=Notify' "$E2E_TMP/notify.log" | grep -q 'string "Quillmere"' ||
-        fail "the notification does not name the program"
+    expect_field "$(days_notification)" 1 Quillmere "the app name of the day's notification"
 }
 
 # ---- the program ------------------------------------------------------------------------------
