@@ -13,7 +13,7 @@ window=$(settings_window)
 # The check box is the first widget, at the window's top left inside the 11-pixel margin.
 click_check_box() {
     local geom x y
-    geom=$(field geom "$("$XPROBE" list | awk -v id="$window" '$3 == id')")
+    geom=$(field geom "$(window_line "$window")")
     IFS='x+' read -r _ _ x y <<<"$geom"
     pointer_to $((x + 18)) $((y + 20))
     xdotool click 1

@@ -32,7 +32,7 @@ beside_icon() {
 
 for ((start = 1; start <= STARTS; start++)); do
     app_start_ready
-    icon=$("$XPROBE" list | awk -v id="$(tray_icon)" '$3 == id { print; exit }')
+    icon=$(window_line "$(tray_icon)")
     balloon=${BALLOON#* }
     note "start $start: icon $(field geom "$icon"), balloon $(field geom "$balloon")"
     beside_icon "$balloon" "$icon" ||

@@ -11,23 +11,8 @@ set -euo pipefail
 source "$(dirname "$0")/session.sh"
 session_open 60
 
-abouts() { windows_titled dialog About...; }
-
-# looks WINDOW: a hash of what the window shows, once it has stopped changing. The windows compared
-# are kept apart, inactive and away from the pointer, so only their contents count.
-looks() {
-    local before now
-    before=$("$XPROBE" hash "$1") || fail "window $1 cannot be read"
-    for ((i = 0; i < 100; i++)); do
-        sleep 0.2
-        now=$("$XPROBE" hash "$1") || fail "window $1 cannot be read"
-        [[ $now == "$before" ]] && { echo "$now"; return 0; }
-        before=$now
-    done
-    fail "window $1 keeps changing"
-}
-# apart_and_inactive ABOUT READER...: lays the windows out side by side and makes ABOUT the
-# active one.
+# apart_and_inactive ABOUT READER...: lays the windows out side by side, away from the pointer, and
+# makes ABOUT the active one, so that only the readers' contents count when their hashes are compared.
 apart_and_inactive() {
     local about=$1 x=0
     shift
@@ -37,9 +22,7 @@ apart_and_inactive() {
         x=$((x + 620))
     done
     pointer_to 1270 790
-    xdotool windowactivate --sync "$about" 2>/dev/null || true
-    wait_until "$E2E_PATIENCE" eval '[[ $(xdotool getactivewindow 2>/dev/null) == $((about)) ]]' ||
-        fail "the About dialog did not take the focus"
+    activate_window "$about" "the About dialog"
 }
 
 note "day one: a click on the balloon"
@@ -61,8 +44,8 @@ about=$(abouts)
 
 note "both reading dialogs show the day's verse"
 apart_and_inactive "$about" "$first" "$second"
-day_one=$(looks "$first")
-[[ $(looks "$second") == "$day_one" ]] || fail "'Today verse...' shows another place than the balloon's dialog"
+day_one=$(settled_hash "$first")
+[[ $(settled_hash "$second") == "$day_one" ]] || fail "'Today verse...' shows another place than the balloon's dialog"
 
 note "closing one dialog leaves the others"
 wmctrl -i -c "$first"
@@ -83,5 +66,5 @@ wait_balloon_gone "$BALLOON"
 tray_menu 2
 wait_until "$E2E_PATIENCE" count_is abouts 1 || fail "'About...' opened no About dialog on day two"
 apart_and_inactive "$(abouts)" "$reader"
-[[ $(looks "$reader") != "$day_one" ]] || fail "day two's dialog shows day one's verse"
+[[ $(settled_hash "$reader") != "$day_one" ]] || fail "day two's dialog shows day one's verse"
 quit_by_signal TERM

@@ -23,7 +23,7 @@ if [[ ${1:-} == measure ]]; then
     # report WINDOW NAME: "NAME WxH", then the window's grid of brightness.
     report() {
         local line
-        line=$("$XPROBE" list | awk -v id="$1" '$3 == id { print; exit }')
+        line=$(window_line "$1")
         echo "$2 $(field geom "$line" | cut -d+ -f1)"
         "$XPROBE" cells "$1" "${GRID[$2]}" | sed "s/^/$2 cells /"
     }
@@ -31,31 +31,22 @@ if [[ ${1:-} == measure ]]; then
     shown() {
         xdotool windowmove "$1" 0 0
         pointer_to 1270 790
-        local before now
-        before=$("$XPROBE" hash "$1") || fail "window $1 cannot be read"
-        for ((i = 0; i < 50; i++)); do
-            sleep 0.2
-            now=$("$XPROBE" hash "$1") || fail "window $1 cannot be read"
-            [[ $now == "$before" ]] && return 0
-            before=$now
-        done
-        fail "window $1 keeps changing"
+        settled_hash "$1" >/dev/null
     }
-    one_window() { [[ $(count_windows "$1" "$2") == 1 ]]; }
 
     app_start_ready
     wait_balloon_gone "$BALLOON"
 
     tray_menu 1
-    wait_until "$E2E_PATIENCE" one_window dialog Quillmere || fail "no reading dialog"
-    reader=$(windows_titled dialog Quillmere)
+    wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading dialog"
+    reader=$(readers)
     shown "$reader"
     report "$reader" reader
     wmctrl -i -c "$reader"
 
     tray_menu 2
-    wait_until "$E2E_PATIENCE" one_window dialog About... || fail "no About dialog"
-    about=$(windows_titled dialog About...)
+    wait_until "$E2E_PATIENCE" count_is abouts 1 || fail "no About dialog"
+    about=$(abouts)
     shown "$about"
     report "$about" about
     wmctrl -i -c "$about"

@@ -184,6 +184,43 @@ trayer_start() {
     wait_until "$E2E_PATIENCE" tray_panel_shown || fail "trayer's panel did not appear"
 }
 
+# session_bus_start: a session bus of the test's own that can start nothing: a service asked for
+# that is not running must stay absent, not be started behind the test's back from the system's
+# folders.
+session_bus_start() {
+    local bus_config=$E2E_TMP/bus.conf addressfile=$E2E_TMP/bus.address
+    cat >"$bus_config" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$E2E_TMP</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    : >"$addressfile"
+    dbus-daemon --config-file="$bus_config" --nofork --nopidfile --print-address=3 \
+        3>"$addressfile" >"$E2E_TMP/bus.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" grep -q unix: "$addressfile" || fail "dbus-daemon did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$addressfile")
+    export DBUS_SESSION_BUS_ADDRESS
+    local activatable
+    activatable=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.ListActivatableNames)
+    [[ $activatable == "(['org.freedesktop.DBus'],)" ]] || fail "the private bus can start services: $activatable"
+}
+
+bus_has_owner() {
+    [[ $(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null) == "(true,)" ]]
+}
+
 # Every window event of the display, in events.log.
 events_watch_start() {
     "$XPROBE" watch >"$E2E_TMP/events.log" 2>&1 &
@@ -266,8 +303,9 @@ windows_titled() {
 }
 count_windows() { windows_titled "$@" | wc -l; }
 
-# The reading dialogs.
+# The reading dialogs and the About dialogs.
 readers() { windows_titled dialog Quillmere; }
+abouts() { windows_titled dialog About...; }
 # count_is LISTER N: the function LISTER prints N lines.
 count_is() { [[ $($1 | wc -l) == "$2" ]]; }
 
@@ -276,10 +314,13 @@ settings_window() { windows_titled utility Quillmere | head -n 1; }
 settings_shown() { [[ -n $(settings_window) ]]; }
 settings_hidden() { [[ -z $(settings_window) ]]; }
 
+# window_line WINDOW: xprobe's line for that window, "" once it is gone.
+window_line() { "$XPROBE" list | awk -v id="$1" '$3 == id { print; exit }'; }
+
 # click WINDOW [BUTTON [TIMES]]: moves the pointer to the middle of the window and clicks there.
 click() {
     local window=$1 button=${2:-1} times=${3:-1} line geom x y w h
-    line=$("$XPROBE" list | awk -v id="$window" '$3 == id { print; exit }')
+    line=$(window_line "$window")
     [[ -n $line ]] || fail "window $window is gone"
     geom=$(field geom "$line")
     IFS='x+' read -r w h x y <<<"$geom"
@@ -294,6 +335,27 @@ pointer_to() {
     wait_until "$E2E_PATIENCE" pointer_at "$1" "$2" || fail "the pointer did not move to $1,$2"
 }
 pointer_at() { [[ $(xdotool getmouselocation 2>/dev/null) == "x:$1 y:$2 "* ]]; }
+
+# settled_hash WINDOW: xprobe's hash of what the window shows, once it has stopped changing.
+settled_hash() {
+    local before now i
+    before=$("$XPROBE" hash "$1") || fail "window $1 cannot be read"
+    for ((i = 0; i < 100; i++)); do
+        sleep 0.2
+        now=$("$XPROBE" hash "$1") || fail "window $1 cannot be read"
+        [[ $now == "$before" ]] && { echo "$now"; return 0; }
+        before=$now
+    done
+    fail "window $1 keeps changing"
+}
+
+# activate_window WINDOW WHAT: makes the window the active one; fails, naming it WHAT, when it
+# does not take the focus.
+activate_window() {
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    wait_until "$E2E_PATIENCE" window_active "$1" || fail "$2 did not take the focus"
+}
+window_active() { [[ $(xdotool getactivewindow 2>/dev/null) == $(($1)) ]]; }
 
 # ---- window events -------------------------------------------------------------------------
 
@@ -328,7 +390,6 @@ balloon_gone() {
         'NR > at && $2 == "destroy" && $3 == id { found = 1; exit }
          END { exit !found }' "$E2E_TMP/events.log"
 }
-balloon_visible() { ! balloon_gone "$1"; }
 
 # balloon_lifetime BALLOON: seconds from its map to its last unmap, as the X server reported them.
 balloon_lifetime() {
@@ -421,6 +482,13 @@ session_open() {
         app_start_ready
         wait_balloon_gone "$BALLOON"
     fi
+}
+
+# sleep_until_after START SECONDS: sleeps until SECONDS have passed since START, a value that
+# $SECONDS had.
+sleep_until_after() {
+    local left=$(($1 + $2 - SECONDS))
+    if ((left > 0)); then sleep "$left"; fi
 }
 
 # keeps_running SECONDS: the program is still there after SECONDS.

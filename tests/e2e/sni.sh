@@ -12,48 +12,6 @@ source "$(dirname "$0")/sni_session.sh"
 case_name=${1:?case}
 server=${2:?server}
 
-# notify_calls: one line per Notify call seen on the bus, fields separated by "|": app name,
-# replaces_id, summary, body, actions (comma-separated), urgency ("type value"), desktop-entry,
-# image-data size, expire time. A call counts once the monitor has written it whole, up to the
-# expire time, its last argument: the icon's bytes come out in pieces, so the tail of a call may
-# still be on its way.
-notify_calls() {
-    awk '
-        function flush() { if (inside && expire != "") print app "|" replaces "|" summary "|" body "|" actions "|" urgency "|" entry "|" image "|" expire; inside = 0 }
-        function text(line) { sub(/^ *(string|variant) +(string )?"/, "", line); sub(/"$/, "", line); return line }
-        /^[^ ]/ { flush() }
-        /member=Notify$/ { inside = 1; strings = 0; arrays = 0; app = replaces = summary = body = actions = urgency = entry = image = expire = ""; ints = 0; next }
-        !inside { next }
-        /^   string / { strings++; if (strings == 1) app = text($0); else if (strings == 3) summary = text($0); else if (strings == 4) body = text($0); next }
-        /^   uint32 / { replaces = $2; next }
-        /^   int32 / { expire = $2; next }
-        /^   array \[/ { arrays++; next }
-        arrays == 1 && /^      string / { actions = actions (actions == "" ? "" : ",") text($0); next }
-        /^         string "/ { key = text($0); next }
-        /^         variant / {
-            if (key == "urgency") { urgency = $2 " " $3 }
-            else if (key == "desktop-entry") { entry = text($0) }
-            next
-        }
-        key == "image-data" && /^               int32 / { ints++; if (ints == 1) image = $2; else if (ints == 2) image = image "x" $2 }
-        END { flush() }
-    ' "$E2E_TMP/notify.log"
-}
-notify_count() { notify_calls | wc -l; }
-notify_count_above() { (($(notify_count) > $1)); }
-last_notify() { notify_calls | tail -n 1; }
-# wait_notify COUNT: waits until more than COUNT Notify calls were seen, prints the last.
-wait_notify() {
-    wait_until "$E2E_PATIENCE" notify_count_above "$1" || fail "no notification was sent"
-    last_notify
-}
-# expect_field LINE INDEX VALUE WHAT
-expect_field() {
-    local got
-    got=$(cut -d'|' -f"$2" <<<"$1")
-    [[ $got == "$3" ]] || fail "$4 is '$got', expected '$3' in: $1"
-}
-
 # The day's notification is up and the book is still the item's icon.
 expect_book_in_panel() {
     [[ $(item_property Status) == "(<'Active'>,)" ]] ||
@@ -93,7 +51,7 @@ take_default_action() {
             # window settles its size once it has laid out the text.
             sleep 0.5
             local line w h x y
-            line=$("$XPROBE" list | awk -v id="$window" '$3 == id { print; exit }')
+            line=$(window_line "$window")
             IFS='x+' read -r w h x y <<<"$(field geom "$line")"
             pointer_to $((x + w - 57)) $((y + h - 32))
             xdotool click 1
@@ -223,7 +181,7 @@ no-tray)
     wait_notify 0 >/dev/null
     take_default_action
     expect_one_reader
-    sleep $((5 - (SECONDS - started) > 0 ? 5 - (SECONDS - started) : 0))
+    sleep_until_after "$started" 5
     sni_panel_start
     wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not appear when the panel came"
     item_call Activate 0 0
@@ -237,7 +195,7 @@ no-tray-xembed)
     started=$SECONDS
     app_start
     wait_notify 0 >/dev/null
-    sleep $((5 - (SECONDS - started) > 0 ? 5 - (SECONDS - started) : 0))
+    sleep_until_after "$started" 5
     trayer_start
     wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the icon did not dock when the tray came"
     wait_until "$E2E_PATIENCE" notice_gone || fail "the day's notification did not expire"

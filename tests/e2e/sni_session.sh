@@ -21,7 +21,7 @@ sni_session_start() {
     local server=${1:-dunst}
     session_begin
     x_server_start
-    sni_bus
+    session_bus_start
     openbox_start
     sni_panel_config
     sni_xfconfd_start
@@ -50,40 +50,46 @@ sni_notify_monitor() {
         fail "dbus-monitor did not start"
 }
 
-# A session bus of the test's own that can start nothing: a service asked for that is not
-# running must stay absent, not be started behind the test's back from the system's folders.
-sni_bus() {
-    local bus_config=$E2E_TMP/bus.conf addressfile=$E2E_TMP/bus.address
-    cat >"$bus_config" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$E2E_TMP</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-    : >"$addressfile"
-    dbus-daemon --config-file="$bus_config" --nofork --nopidfile --print-address=3 \
-        3>"$addressfile" >"$E2E_TMP/bus.log" 2>&1 &
-    session_pids+=($!)
-    wait_until "$E2E_PATIENCE" grep -q unix: "$addressfile" || fail "dbus-daemon did not start"
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$addressfile")
-    export DBUS_SESSION_BUS_ADDRESS
-    local activatable
-    activatable=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-        --method org.freedesktop.DBus.ListActivatableNames)
-    [[ $activatable == "(['org.freedesktop.DBus'],)" ]] || fail "the private bus can start services: $activatable"
+# notify_calls: one line per Notify call seen on the bus, fields separated by "|": app name,
+# replaces_id, summary, body, actions (comma-separated), urgency ("type value"), desktop-entry,
+# image-data size, expire time. A call counts once the monitor has written it whole, up to the
+# expire time, its last argument: the icon's bytes come out in pieces, so the tail of a call may
+# still be on its way.
+notify_calls() {
+    awk '
+        function flush() { if (inside && expire != "") print app "|" replaces "|" summary "|" body "|" actions "|" urgency "|" entry "|" image "|" expire; inside = 0 }
+        function text(line) { sub(/^ *(string|variant) +(string )?"/, "", line); sub(/"$/, "", line); return line }
+        /^[^ ]/ { flush() }
+        /member=Notify$/ { inside = 1; strings = 0; arrays = 0; app = replaces = summary = body = actions = urgency = entry = image = expire = ""; ints = 0; next }
+        !inside { next }
+        /^   string / { strings++; if (strings == 1) app = text($0); else if (strings == 3) summary = text($0); else if (strings == 4) body = text($0); next }
+        /^   uint32 / { replaces = $2; next }
+        /^   int32 / { expire = $2; next }
+        /^   array \[/ { arrays++; next }
+        arrays == 1 && /^      string / { actions = actions (actions == "" ? "" : ",") text($0); next }
+        /^         string "/ { key = text($0); next }
+        /^         variant / {
+            if (key == "urgency") { urgency = $2 " " $3 }
+            else if (key == "desktop-entry") { entry = text($0) }
+            next
+        }
+        key == "image-data" && /^               int32 / { ints++; if (ints == 1) image = $2; else if (ints == 2) image = image "x" $2 }
+        END { flush() }
+    ' "$E2E_TMP/notify.log"
 }
-
-bus_has_owner() {
-    [[ $(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-        --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null) == "(true,)" ]]
+notify_count() { notify_calls | wc -l; }
+notify_count_above() { (($(notify_count) > $1)); }
+last_notify() { notify_calls | tail -n 1; }
+# wait_notify COUNT: waits until more than COUNT Notify calls were seen, prints the last.
+wait_notify() {
+    wait_until "$E2E_PATIENCE" notify_count_above "$1" || fail "no notification was sent"
+    last_notify
+}
+# expect_field LINE INDEX VALUE WHAT
+expect_field() {
+    local got
+    got=$(cut -d'|' -f"$2" <<<"$1")
+    [[ $got == "$3" ]] || fail "$4 is '$got', expected '$3' in: $1"
 }
 
 # watcher_property NAME: a property of the StatusNotifierWatcher, as gdbus prints it.

@@ -11,13 +11,7 @@ session_start
 settings_seed 'mainwindow\displyTime=60'
 
 note "a session bus with the accessibility bus on it"
-address_file=$E2E_TMP/session-bus
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$address_file" \
-    >"$E2E_TMP/dbus.log" 2>&1 &
-session_pids+=($!)
-wait_until "$E2E_PATIENCE" grep -q unix: "$address_file" || fail "the session bus did not start"
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address_file")
-export DBUS_SESSION_BUS_ADDRESS
+session_bus_start
 # The launcher reads its settings schema from the system's data folders, which the private ones hide.
 XDG_DATA_DIRS=$SYSTEM_DATA_DIRS GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/at-spi.log" 2>&1 &
 session_pids+=($!)
@@ -45,9 +39,7 @@ verse_name() { awk -F'\t' '$1 == "label" && $2 ~ /^[1-3 A-Za-z]+ [0-9]+:[0-9]+$/
 first=$(verse_name "$tree")
 [[ -n $first ]] || fail "no label named by a reference in the accessible tree:"$'\n'"$tree"
 wait_balloon_gone "$BALLOON"
-xdotool windowactivate --sync "$reader" 2>/dev/null || true
-wait_until "$E2E_PATIENCE" eval '[[ $(xdotool getactivewindow 2>/dev/null) == $((reader)) ]]' ||
-    fail "the reading dialog did not take the focus"
+activate_window "$reader" "the reading dialog"
 xdotool key alt+Right
 stepped_name() {
     local now

@@ -32,9 +32,7 @@ E2E_DATE='2024-03-15 10:00:00'
 app_start_reader
 reader=$READER
 wait_balloon_gone "$BALLOON"
-xdotool windowactivate --sync "$reader" 2>/dev/null || true
-wait_until "$E2E_PATIENCE" eval '[[ $(xdotool getactivewindow 2>/dev/null) == $((reader)) ]]' ||
-    fail "the reading dialog did not take the focus"
+activate_window "$reader" "the reading dialog"
 
 note "Ctrl+C copies the day's verse"
 xdotool key ctrl+c

@@ -24,7 +24,7 @@ session_begin
 # ---- the tray host: xfce4-panel with its systray, on an X server of its own -------------------
 x_server_start
 PANEL_DISPLAY=$DISPLAY
-sni_bus
+session_bus_start
 sni_notify_monitor
 sni_panel_config 30
 # The panel is a GTK program, which prefers Wayland once weston is up: keep it on its X display.
@@ -60,11 +60,11 @@ count_toplevels() { toplevels | grep -c "$1" || true; }
 toplevels_are() { [[ $(count_toplevels "'Quillmere'") == "$1" ]]; }
 
 # The day's verse goes out as a notification.
-notified() { grep -q 'string "Today Bible verse"' "$E2E_TMP/notify.log"; }
+days_notification() { notify_calls | awk -F'|' '$3 == "Today Bible verse" { print; exit }'; }
+notified() { [[ -n $(days_notification) ]]; }
 expect_days_notification() {
     wait_until "$E2E_PATIENCE" notified || fail "no notification of the day's verse"
-    grep -A2 'member=Notify' "$E2E_TMP/notify.log" | grep -q 'string "Quillmere"' ||
-        fail "the notification does not name the program"
+    expect_field "$(days_notification)" 1 Quillmere "the app name of the day's notification"
 }
 
 # ---- the program ------------------------------------------------------------------------------
@@ -99,7 +99,7 @@ late-panel)
     sleep 1
     toplevels_are 1 || fail "'Read' opened $(count_toplevels "'Quillmere'") windows: $(toplevels)"
 
-    sleep $((5 - (SECONDS - started) > 0 ? 5 - (SECONDS - started) : 0))
+    sleep_until_after "$started" 5
     panel_up
     wait_until "$E2E_PATIENCE" item_registered || fail "the item did not appear when the panel came"
     note "item $(item_service)"

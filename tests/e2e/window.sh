@@ -35,9 +35,7 @@ expect_in_tray() {
 # the window is first activated) through the spin box and "About..." to "Close"; a window shown
 # again keeps its focus where it was.
 press_close_button() {
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
-    wait_until "$E2E_PATIENCE" eval '[[ $(xdotool getactivewindow 2>/dev/null) == $((window)) ]]' ||
-        fail "the settings window did not take the focus"
+    activate_window "$window" "the settings window"
     local i
     for ((i = 0; i < $1; i++)); do xdotool key Tab; done
     xdotool key space

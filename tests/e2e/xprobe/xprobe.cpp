@@ -214,16 +214,22 @@ static void listTree(Display *display, Window window, long ancestorPid)
         XFree(children);
 }
 
-/* FNV-1a over the window's pixels. Only the parts on screen are defined, so the caller keeps the
- * window unobscured. */
-static int hashWindow(Display *display, const char *id)
+/* The pixels of the window named by `id` (as xdotool prints it), NULL unless it is viewable. Only
+ * the parts on screen are defined, so the caller keeps the window unobscured. */
+static XImage *windowImage(Display *display, const char *id)
 {
     const Window window = (Window)strtoul(id, NULL, 0);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
-        return 1;
-    XImage *image =
-        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        return NULL;
+    return XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes,
+                     ZPixmap);
+}
+
+/* FNV-1a over the window's pixels. */
+static int hashWindow(Display *display, const char *id)
+{
+    XImage *image = windowImage(display, id);
     if (!image)
         return 1;
     unsigned long long hash = 14695981039346656037ULL;
@@ -241,14 +247,8 @@ static int hashWindow(Display *display, const char *id)
  * scale gives the same figures where it shows the same thing. */
 static int cellsOfWindow(Display *display, const char *id, const char *count)
 {
-    const Window window = (Window)strtoul(id, NULL, 0);
     const int n = atoi(count);
-    XWindowAttributes attributes;
-    if (n < 1 || n > 256 || !XGetWindowAttributes(display, window, &attributes)
-        || attributes.map_state != IsViewable)
-        return 1;
-    XImage *image =
-        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    XImage *image = n >= 1 && n <= 256 ? windowImage(display, id) : NULL;
     if (!image)
         return 1;
     for (int row = 0; row < n; ++row) {
