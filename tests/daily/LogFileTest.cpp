@@ -238,12 +238,6 @@ void LogFileTest::leavesPathAlone()
     const QString newLog =
         QStringLiteral("0,0,0,24.03.07;") + QString(smallLog ? 100 : 1 << 20, QLatin1Char('x'));
     const QByteArray path = QFile::encodeName(logPath());
-    // Set while a lower file size limit is in force, and put back however the test leaves.
-    std::optional<rlimit> oldLimit;
-    const auto restoreLimit = qScopeGuard([&oldLimit] {
-        if (oldLimit)
-            setrlimit(RLIMIT_FSIZE, &*oldLimit);
-    });
     // Root reads and writes everything: as root, this takes another user's part.
     const ActingAsThrowawayUser user(folder->path());
     QVERIFY(user.ok());
@@ -257,18 +251,13 @@ void LogFileTest::leavesPathAlone()
         QVERIFY(QFile::setPermissions(logPath(), QFileDevice::WriteOwner));
     } else if (fullDisk) {
         putBytes(logPath(), oldLog.toLatin1());
-        // A file size limit makes every write past it fail, as a full disk would.
-        rlimit current{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &current), 0);
-        rlimit small = current;
-        small.rlim_cur = smallLog ? 50 : 64 * 1024;
-        std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        oldLimit = current;
     }
     const QMap<QString, QByteArray> before = snapshot(folder->path());
 
-    QVERIFY(!writeLogFile(logPath(), newLog));
+    const int fileSizeLimit = !fullDisk ? 0 : smallLog ? 50 : 64 * 1024;
+    const std::optional<bool> written = writeAsPlainUser(logPath(), newLog, fileSizeLimit);
+    QVERIFY2(written, "the writing child failed");
+    QVERIFY(!*written);
 
     QCOMPARE(snapshot(folder->path()), before);
 }

@@ -2,6 +2,8 @@
 // On a screen at twice the scale, an icon asked for at 16 px gives its own 32 px image, not the
 // 16 px one blown up, and the program's windows see that scale.
 
+#include "IconNames.h"
+
 #include <QtTest>
 
 #include <QGuiApplication>
@@ -39,10 +41,8 @@ private slots:
 void HighDpiIconsTest::largerImageAtTwiceTheScale_data()
 {
     QTest::addColumn<QString>("path");
-    for (const char *name :
-         {"main_icon.ico", "Actions-help-about.ico", "Apps-ktip.ico", "Actions-edit-delete.ico",
-          "Actions-dialog-close.ico", "Actions-arrow-left.ico", "Actions-arrow-right.ico"})
-        QTest::newRow(name) << QStringLiteral("://images/") + QLatin1String(name);
+    for (const QString &name : QStringList{kMainIconName} + kSymbolIconNames)
+        QTest::newRow(qPrintable(name)) << QStringLiteral("://images/") + name;
 }
 
 void HighDpiIconsTest::largerImageAtTwiceTheScale()

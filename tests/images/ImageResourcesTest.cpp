@@ -3,6 +3,7 @@
 // a real alpha channel, the container holds what Windows expects, and the logo is the PNG the
 // About box asks for. Both path forms reach the same entries.
 
+#include "IconNames.h"
 #include "support/FileBytes.h"
 
 #include <QtEndian>
@@ -15,12 +16,6 @@ namespace {
 
 const QList<int> mainIconSizes{256, 128, 96, 64, 48, 32, 24, 16};
 const QList<int> symbolSizes{32, 24, 16};
-
-const QStringList symbolNames{
-    QStringLiteral("Actions-help-about.ico"),  QStringLiteral("Apps-ktip.ico"),
-    QStringLiteral("Actions-edit-delete.ico"), QStringLiteral("Actions-dialog-close.ico"),
-    QStringLiteral("Actions-arrow-left.ico"),  QStringLiteral("Actions-arrow-right.ico"),
-};
 
 const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
 
@@ -62,9 +57,9 @@ void addIconRows()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QList<int>>("sizes");
     for (const QString &prefix : {QStringLiteral(":/images/"), QStringLiteral("://images/")}) {
-        QTest::newRow(qPrintable(prefix + "main_icon.ico"))
-            << prefix + "main_icon.ico" << mainIconSizes;
-        for (const QString &name : symbolNames)
+        QTest::newRow(qPrintable(prefix + kMainIconName))
+            << prefix + kMainIconName << mainIconSizes;
+        for (const QString &name : kSymbolIconNames)
             QTest::newRow(qPrintable(prefix + name)) << prefix + name << symbolSizes;
     }
 }
@@ -212,9 +207,9 @@ void ImageResourcesTest::logoIsRgbaNotInterlaced()
 void ImageResourcesTest::bothPathFormsGiveSameBytes_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("main_icon.ico") << QStringLiteral("main_icon.ico");
+    QTest::newRow(qPrintable(kMainIconName)) << kMainIconName;
     QTest::newRow("logo.png") << QStringLiteral("logo.png");
-    for (const QString &name : symbolNames)
+    for (const QString &name : kSymbolIconNames)
         QTest::newRow(qPrintable(name)) << name;
 }
 

@@ -307,10 +307,10 @@ void SingleInstanceTest::otherUserRunsOwnCopy()
     // folder the first user's alone. The other user can see it but not write in it.
     QTemporaryDir run(QStringLiteral("/tmp/quillmere-run-XXXXXX"));
     QVERIFY(run.isValid());
-    QCOMPARE(::chmod(QFile::encodeName(run.path()).constData(), 0755), 0);
+    QVERIFY(chmodTo(run.path(), 0755));
     const QString runtime = run.filePath(QString::number(getuid()));
     QVERIFY(QDir().mkdir(runtime));
-    QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    QVERIFY(chmodTo(runtime, 0700));
 
     ThrowawayHome other(kOtherUser);
     QVERIFY(other.ok);

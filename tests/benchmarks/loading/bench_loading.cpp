@@ -9,6 +9,7 @@
 // left faulted in, and none pays for tearing down an earlier model.
 
 #include "tests/benchmarks/Median.h"
+#include "tests/support/FileBytes.h"
 
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
@@ -253,10 +254,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QFile document(source);
-    const VettedText vetted =
-        vetText(document.open(QIODevice::ReadOnly) ? document.readAll() : QByteArray());
-    document.close();
+    const VettedText vetted = vetText(fileBytes(source));
 
     // Interleaved, so that a drift of the machine touches every figure alike.
     std::vector<Sample> bare, loads, vettedLoads, scaled[3];

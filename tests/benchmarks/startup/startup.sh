@@ -70,17 +70,19 @@ for ((i = 0; i < runs; i++)); do
     for ((j = 0; j < 3; j++)); do run_program "${programs[(i + j) % 3]}"; done
 done
 
-median() { # median NAME FIELD
+values() { # values NAME FIELD: the field of every run of NAME, from the lowest up
     awk -v name="$1" -v key="$2" '$1 == name {
             for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == key) print kv[2] }
-        }' "$results" | sort -n | awk '{ v[NR] = $1 }
+        }' "$results" | sort -n
+}
+
+median() { # median NAME FIELD
+    values "$1" "$2" | awk '{ v[NR] = $1 }
         END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 spread() { # spread NAME FIELD: the lowest, the quartiles and the highest
-    awk -v name="$1" -v key="$2" '$1 == name {
-            for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == key) print kv[2] }
-        }' "$results" | sort -n | awk '{ v[NR] = $1 }
+    values "$1" "$2" | awk '{ v[NR] = $1 }
         END { printf "%.1f / %.1f / %.1f / %.1f", v[1], v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)], v[NR] }'
 }
 
