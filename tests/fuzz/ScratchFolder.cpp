@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ScratchFolder.h"
 
+#include "support/FileBytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,7 +15,5 @@ QString scratchPath(const QString &fileName)
 
 bool writeScratchFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(bytes) == bytes.size() && file.flush();
+    return writeFileBytes(path, bytes);
 }

@@ -2,6 +2,8 @@
 // This test executable is linked with the package note of version 3.0.12.7, as the program is
 // with its own version; the probe executable has no note.
 
+#include "support/FileBytes.h"
+
 #include "platform/FileVersion.h"
 
 #include <QByteArray>
@@ -103,8 +105,7 @@ void FileVersionTest::unreadableFilesGiveFalse_data()
 
     const auto file = [this](const char *name, const QByteArray &contents) {
         const QString path = m_folder.filePath(QString::fromLatin1(name));
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(contents) != contents.size())
+        if (!writeFileBytes(path, contents))
             qFatal("cannot write %s", qPrintable(path));
         return path;
     };

@@ -3,6 +3,7 @@
 // and everything whose start tag came before the damage must load as in the whole text.
 
 #include "support/DocumentScanner.h"
+#include "support/FileBytes.h"
 #include "support/ModelTree.h"
 #include "support/ScriptureOutline.h"
 
@@ -63,11 +64,8 @@ void DamagedScriptureTest::initTestCase()
 QStringList DamagedScriptureTest::loadDamaged(const QByteArray &damaged, QString *treeProblem)
 {
     const QString path = folder.filePath(QStringLiteral("damaged.xml"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(damaged) != damaged.size())
+    if (!writeFileBytes(path, damaged))
         return {QStringLiteral("cannot write %1").arg(path)};
-    file.close();
 
     QObject owner;
     QList<Book *> books;

@@ -3,6 +3,7 @@
 // where it stops. Each one that vets is also read as start-up reads a vetted text, straight from
 // its bytes, and must give the same.
 
+#include "support/FileBytes.h"
 #include "support/ModelTree.h"
 #include "support/ScriptureOutline.h"
 
@@ -65,10 +66,7 @@ void ScriptureLoaderTest::init()
 QString ScriptureLoaderTest::write(const QByteArray &content)
 {
     const QString path = folder.filePath(QStringLiteral("document-%1.xml").arg(++written));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        return QString();
-    return path;
+    return writeFileBytes(path, content) ? path : QString();
 }
 
 void ScriptureLoaderTest::loadsDocument_data()

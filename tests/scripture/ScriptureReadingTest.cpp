@@ -5,6 +5,7 @@
 // and the begun reading is handed out once. Under ThreadSanitizer this is the start-up's race
 // check.
 
+#include "support/FileBytes.h"
 #include "support/ModelTree.h"
 #include "support/ScriptureOutline.h"
 
@@ -65,11 +66,8 @@ struct EarlyReadings
                                                       kEmbeddedTextVetting);
         for (const Document &document : documents) {
             const QString path = folder.filePath(QString::fromLatin1(document.name) + ".xml");
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly)
-                || file.write(document.content) != document.content.size())
+            if (!writeFileBytes(path, document.content))
                 return false;
-            file.close();
             paths << path;
             readings.push_back(std::make_unique<ScriptureReading>(path));
             vettedReadings.push_back(

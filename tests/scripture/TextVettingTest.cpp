@@ -3,6 +3,7 @@
 // while the application object is being built and straight from its bytes, so one that could meet
 // an error must never vet, and one that vets must read as the loader reads it.
 
+#include "support/FileBytes.h"
 #include "support/ScriptureOutline.h"
 
 #include "scripture/ScriptureLoader.h"
@@ -89,9 +90,7 @@ void TextVettingTest::vetsOnlyWhatReadsTheSame()
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("document.xml"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(document) == document.size());
-    file.close();
+    QVERIFY(writeFileBytes(path, document));
     QObject loaded;
     QList<Book *> expected;
     loadScripture(path, &loaded, expected);

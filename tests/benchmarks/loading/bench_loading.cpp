@@ -158,10 +158,7 @@ bool writeRepeated(const QString &source, const QStringList &targets, const int 
         return false;
     const QByteArray document = input.readAll();
     for (int i = 0; i < targets.size(); ++i) {
-        const QByteArray content = repeatedBooks(document, multiples[i]);
-        QFile output(targets.at(i));
-        if (!output.open(QIODevice::WriteOnly) || output.write(content) != content.size()
-            || !output.flush())
+        if (!writeFileBytes(targets.at(i), repeatedBooks(document, multiples[i])))
             return false;
     }
     return true;
