@@ -37,19 +37,19 @@ if [[ ${1:-} == measure ]]; then
     app_start_ready
     wait_balloon_gone "$BALLOON"
 
-    tray_menu 1
-    wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading dialog"
-    reader=$(readers)
-    shown "$reader"
-    report "$reader" reader
-    wmctrl -i -c "$reader"
-
-    tray_menu 2
-    wait_until "$E2E_PATIENCE" count_is abouts 1 || fail "no About dialog"
-    about=$(abouts)
-    shown "$about"
-    report "$about" about
-    wmctrl -i -c "$about"
+    # dialog_shown MENU-ENTRY LISTER NAME WHAT: opens the dialog from the tray menu, reports it
+    # under NAME and closes it.
+    dialog_shown() {
+        tray_menu "$1"
+        wait_until "$E2E_PATIENCE" count_is "$2" 1 || fail "no $4"
+        local dialog
+        dialog=$("$2")
+        shown "$dialog"
+        report "$dialog" "$3"
+        wmctrl -i -c "$dialog"
+    }
+    dialog_shown 1 readers reader "reading dialog"
+    dialog_shown 2 abouts about "About dialog"
 
     tray_menu 3
     wait_until "$E2E_PATIENCE" settings_shown || fail "no settings window"
