@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class NotificationServer;
+
 // The desktop's notification service, used where the tray's balloons cannot report a click or
 // there is no tray at all. At most one of the program's notifications is on screen: a new one
 // replaces it.
@@ -30,6 +32,7 @@ private slots:
 
 private:
     QIcon icon;
+    NotificationServer *server = nullptr;
     uint shownId = 0;
     bool shownClickable = false;
 };

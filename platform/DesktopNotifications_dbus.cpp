@@ -2,6 +2,7 @@
 #include "platform/DesktopNotifications.h"
 
 #include "platform/NotificationMarkup.h"
+#include "platform/NotificationServer.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -15,17 +16,12 @@
 
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.Notifications");
-const QString path = QStringLiteral("/org/freedesktop/Notifications");
-const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
+using NotificationBus::interfaceName;
+using NotificationBus::path;
+using NotificationBus::service;
 const QString defaultAction = QStringLiteral("default");
 // Large enough for the servers' biggest icon size; they scale it down.
 constexpr int iconSize = 64;
-
-QDBusMessage call(const QString &method)
-{
-    return QDBusMessage::createMethodCall(service, path, interfaceName, method);
-}
 
 // The icon as pixels, so the server shows it also where the program is not installed and no
 // icon theme knows its name.
@@ -47,7 +43,10 @@ QDBusArgument imageData(const QIcon &icon)
 DesktopNotifications::DesktopNotifications(const QIcon &icon, QObject *parent)
     : QObject(parent)
     , icon(icon)
+    , server(new NotificationServer(this))
 {
+    // A new server never issued the old one's id, so nothing it sends is about that notification.
+    connect(server, &NotificationServer::ownerChanged, this, [this] { shownId = 0; });
     // The service's signals may be broadcast to every client (xfce4-notifyd does), so each one
     // is checked against the program's own notification.
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -66,40 +65,38 @@ void DesktopNotifications::show(const QString &title, const QString &text, int m
         return;
     }
 
-    QDBusMessage capabilities = call(QStringLiteral("GetCapabilities"));
-    const QDBusPendingReply<QStringList> reply = bus.asyncCall(capabilities);
-    auto *watcher = new QDBusPendingCallWatcher(reply, this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, title, text, milliseconds, clickable] {
-                watcher->deleteLater();
-                const QDBusPendingReply<QStringList> capabilities = *watcher;
-                const bool markup = capabilities.isValid()
-                    && capabilities.value().contains(QStringLiteral("body-markup"));
+    server->whenKnown(
+        this,
+        [this, title, text, milliseconds,
+         clickable](const std::optional<QStringList> &capabilities) {
+            if (!capabilities) {
+                emit undelivered();
+                return;
+            }
+            const bool markup = capabilities->contains(QStringLiteral("body-markup"));
 
-                QVariantMap hints;
-                hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
-                hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
-                hints.insert(QStringLiteral("image-data"), QVariant::fromValue(imageData(icon)));
-                const QStringList actions =
-                    clickable ? QStringList{defaultAction, tr("Read")} : QStringList{};
+            QVariantMap hints;
+            hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
+            hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
+            hints.insert(QStringLiteral("image-data"), QVariant::fromValue(imageData(icon)));
+            const QStringList actions =
+                clickable ? QStringList{defaultAction, tr("Read")} : QStringList{};
 
-                QDBusMessage notify = call(QStringLiteral("Notify"));
-                notify << QCoreApplication::applicationName() << shownId << QString() << title
-                       << (markup ? escapedForMarkup(text) : text) << actions << hints
-                       << milliseconds;
-                auto *sent = new QDBusPendingCallWatcher(
-                    QDBusConnection::sessionBus().asyncCall(notify), this);
-                connect(sent, &QDBusPendingCallWatcher::finished, this, [this, sent, clickable] {
-                    sent->deleteLater();
-                    const QDBusPendingReply<uint> id = *sent;
-                    if (id.isValid()) {
-                        shownId = id.value();
-                        shownClickable = clickable;
-                    } else {
-                        emit undelivered();
-                    }
-                });
+            QDBusMessage notify = NotificationBus::method(QStringLiteral("Notify"));
+            notify << QCoreApplication::applicationName() << shownId << QString() << title
+                   << (markup ? escapedForMarkup(text) : text) << actions << hints << milliseconds;
+            auto *sent = new QDBusPendingCallWatcher(server->call(notify), this);
+            connect(sent, &QDBusPendingCallWatcher::finished, this, [this, sent, clickable] {
+                sent->deleteLater();
+                const QDBusPendingReply<uint> id = *sent;
+                if (id.isValid()) {
+                    shownId = id.value();
+                    shownClickable = clickable;
+                } else {
+                    emit undelivered();
+                }
             });
+        });
 }
 
 void DesktopNotifications::actionInvoked(uint id, const QString &action)
