@@ -1,0 +1,26 @@
+# SPDX-License-Identifier: MIT
+# The one choice of Qt: -DQUILLMERE_QT=5 or 6. Left empty, Qt 6 where it is installed with every
+# component asked for, else Qt 5. Callers link the versionless targets (Qt::Core, Qt::Widgets...),
+# which both Qt 5.15 and Qt 6 define, so nothing else names the version.
+#
+#   quillmere_find_qt(Core Gui ...)
+set(QUILLMERE_QT "" CACHE STRING "Qt major version to build against: 5 or 6 (empty: 6 where installed, else 5)")
+set_property(CACHE QUILLMERE_QT PROPERTY STRINGS "" 5 6)
+
+set(quillmere_qt5_minimum 5.15)
+set(quillmere_qt6_minimum 6.4)
+
+macro(quillmere_find_qt)
+    if(NOT QUILLMERE_QT)
+        find_package(Qt6 ${quillmere_qt6_minimum} QUIET COMPONENTS ${ARGN})
+        if(Qt6_FOUND)
+            set_property(CACHE QUILLMERE_QT PROPERTY VALUE 6)
+        else()
+            set_property(CACHE QUILLMERE_QT PROPERTY VALUE 5)
+        endif()
+    endif()
+    if(NOT QUILLMERE_QT MATCHES "^[56]$")
+        message(FATAL_ERROR "QUILLMERE_QT is 5 or 6, not \"${QUILLMERE_QT}\"")
+    endif()
+    find_package(Qt${QUILLMERE_QT} ${quillmere_qt${QUILLMERE_QT}_minimum} REQUIRED COMPONENTS ${ARGN})
+endmacro()
