@@ -80,8 +80,9 @@ void DesktopNotifications::show(const QString &title, const QString &text, int m
                 hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
                 hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
                 hints.insert(QStringLiteral("image-data"), QVariant::fromValue(imageData(icon)));
-                const QStringList actions =
-                    clickable ? QStringList{defaultAction, tr("Read")} : QStringList{};
+                QStringList actions;
+                if (clickable)
+                    actions << defaultAction << tr("Read");
 
                 QDBusMessage notify = call(QStringLiteral("Notify"));
                 notify << QCoreApplication::applicationName() << shownId << QString() << title
