@@ -12,11 +12,11 @@ TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
     , icon(icon)
     , menu(menu)
     , host(new TrayHost(this))
-    , notifications(new DesktopNotifications(icon, this))
+    , notifications(new DesktopNotifications(this))
 {
     connect(notifications, &DesktopNotifications::clicked, this, &TrayIcon::messageClicked);
     connect(notifications, &DesktopNotifications::undelivered, this, [this] {
-        if (lastClickable && !iconOnScreen())
+        if (lastWasVerse && !iconOnScreen())
             emit unseen();
     });
     connect(host, &TrayHost::changed, this, &TrayIcon::trayChanged);
@@ -45,11 +45,11 @@ void TrayIcon::hide()
         qtIcon->hide();
 }
 
-void TrayIcon::showMessage(const QString &title, const QString &text, int milliseconds,
-                           bool clickable)
+void TrayIcon::showMessage(NotificationKind kind, const QString &title, const QString &text,
+                           int milliseconds)
 {
-    lastClickable = clickable;
-    const Message message{title, text, milliseconds, clickable};
+    lastWasVerse = kind == NotificationKind::DaysVerse;
+    const Message message{kind, title, text, milliseconds};
     if (host->settled())
         deliver(message);
     else
@@ -96,7 +96,7 @@ void TrayIcon::createIcon(bool statusNotifier)
 void TrayIcon::deliver(const Message &message)
 {
     if (!qtIcon || onStatusNotifierHost || !host->shows(TrayHost::Tray::Embedding)) {
-        notifications->show(message.title, message.text, message.milliseconds, message.clickable);
+        notifications->show(message.kind, message.title, message.text, message.milliseconds);
         return;
     }
     // A balloon shown before the tray has placed a new icon would point at the screen's corner.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/NotificationLedger.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QString>
@@ -25,9 +27,10 @@ public:
 
     void show();
     void hide();
-    // A clickable balloon reports its click as messageClicked(). One asked for before the desktop
+    // A click on the balloon is reported as messageClicked(). One asked for before the desktop
     // has said where it would go waits for that answer.
-    void showMessage(const QString &title, const QString &text, int milliseconds, bool clickable);
+    void showMessage(NotificationKind kind, const QString &title, const QString &text,
+                     int milliseconds);
 
 signals:
     void activated(QSystemTrayIcon::ActivationReason reason);
@@ -43,10 +46,10 @@ private slots:
 private:
     struct Message
     {
+        NotificationKind kind;
         QString title;
         QString text;
         int milliseconds;
-        bool clickable;
     };
 
     void createIcon(bool statusNotifier);
@@ -64,6 +67,6 @@ private:
     // Qt 5's D-Bus icon asks its watcher with blocking calls whenever it is shown, so it is shown
     // only once the watcher has just answered a question of the program's own.
     bool showWhenAnswered = false;
-    bool lastClickable = false;
+    bool lastWasVerse = false;
     bool clickedOn = false;
 };
