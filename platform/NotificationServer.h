@@ -30,7 +30,8 @@ public:
     explicit NotificationServer(QObject *parent = nullptr);
 
     // Runs `then` with the server's capabilities once its owner has told them (at once where it
-    // has), or with nothing where no server answered in time. Nothing runs once `context` is gone.
+    // has), with none where the call failed, or with nothing where the server did not answer in
+    // time. Nothing runs once `context` is gone.
     void whenKnown(QObject *context, std::function<void(const std::optional<QStringList> &)> then);
     // Sends a call that is given up, as an error reply, when the server does not answer in time.
     QDBusPendingCall call(const QDBusMessage &message) const;

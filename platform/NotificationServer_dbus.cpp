@@ -2,6 +2,7 @@
 #include "platform/NotificationServer.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -62,11 +63,17 @@ void NotificationServer::askCapabilities()
         reply->deleteLater();
         asking = false;
         const QDBusPendingReply<QStringList> answer = *reply;
-        // Only an answer is kept: a server that was slow or absent is asked again next time.
+        // Only an answer is kept: a server that was slow or absent is asked again next time. One
+        // that could not be reached or says nothing of its capabilities may still take a Notify;
+        // one that did not answer in time is not sent more.
         std::optional<QStringList> known;
-        if (answer.isValid())
+        if (answer.isValid()) {
             known = answer.value();
-        capabilities = known;
+            capabilities = known;
+        } else if (answer.error().type() != QDBusError::NoReply
+                   && answer.error().type() != QDBusError::Timeout) {
+            known = QStringList();
+        }
         const auto callers = std::move(waiting);
         waiting.clear();
         for (const auto &then : callers)
