@@ -6,15 +6,23 @@
 #          it opens one reading window. Two rounds of the settings window (the icon's Activate,
 #          then its close box) leave the icon with its picture and its whole menu, and Quit from
 #          that menu ends the program with 0 after writing data.dat.
-# Usage: desktop.sh DESKTOP CASE, DESKTOP lxqt (desktop_lxqt.sh has its parts).
+# Usage: desktop.sh DESKTOP CASE, DESKTOP plasma, lxqt or sway (desktop_DESKTOP.sh has its parts).
 set -euo pipefail
 # shellcheck source=tests/e2e/sni_session.sh
 source "$(dirname "$0")/sni_session.sh"
 
+# The windows of the program; the desktop's file replaces them where X11 does not show them.
+settings_close() { wmctrl -i -c "$(settings_window)"; }
+readers_close() {
+    local window
+    for window in $(readers); do wmctrl -i -c "$window"; done
+    wait_until "$E2E_PATIENCE" count_is readers 0 || fail "the reading windows did not close"
+}
+
 desktop=${1:?desktop}
 case_name=${2:?case}
 case $desktop in
-lxqt | plasma)
+lxqt | plasma | sway)
     # shellcheck source=tests/e2e/desktop_lxqt.sh
     source "$(dirname "$0")/desktop_${desktop}.sh"
     ;;
@@ -38,23 +46,14 @@ desktop_platform_theme() {
     [[ -d $folder ]] || folder=$(dirname "$(multiarch_file libqt6core6 "qt6/plugins/platforms/libqxcb.so")")/..
     case $1 in
     lxqt) plugin=libqtlxqt.so ;;
-    kde) plugin=KDEPlasmaPlatformTheme*.so ;;
+    kde) plugin='KDEPlasmaPlatformTheme*.so' ;;
     *) fail "unknown platform theme $1" ;;
     esac
-    # shellcheck disable=SC2086 # the plugin's name is a pattern
     compgen -G "$folder/platformthemes/$plugin" >/dev/null || {
         note "skipped: no platform theme '$1' for Qt $major in $folder/platformthemes"
         exit "$SKIPPED"
     }
     DESKTOP_PROGRAM+=(QT_QPA_PLATFORMTHEME="$1")
-}
-
-# The windows of the program; a desktop file may replace these where X11 does not show them.
-settings_close() { wmctrl -i -c "$(settings_window)"; }
-readers_close() {
-    local window
-    for window in $(readers); do wmctrl -i -c "$window"; done
-    wait_until "$E2E_PATIENCE" count_is readers 0 || fail "the reading windows did not close"
 }
 
 expect_one_reader() {

@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034
+# (A library: desktop.sh reads its variables.)
 # LXQt on Xvfb: openbox, lxqt-panel with its Status Notifier plugin (which is also the watcher)
 # and lxqt-notificationd; the program with LXQt's platform theme, as an LXQt session starts it.
 # Sourced by desktop.sh.

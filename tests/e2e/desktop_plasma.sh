@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034
+# (A library: desktop.sh reads its variables.)
 # KDE Plasma on Xvfb, started in the order a Plasma session starts it: kwin_x11, kded (whose
 # module is the StatusNotifierWatcher), kglobalaccel, kactivitymanagerd, then plasmashell, which
 # holds the panel's system tray and the notification server; the program with Plasma's platform
