@@ -56,6 +56,20 @@ desktop_platform_theme() {
     DESKTOP_PROGRAM+=(QT_QPA_PLATFORMTHEME="$1")
 }
 
+# click_settled WINDOW: a left click in the middle of a window once it has stopped moving: a
+# notification slides or grows into place after it is mapped.
+click_settled() {
+    local before now i
+    before=$(field geom "$(window_line "$1")")
+    for ((i = 0; i < 100; i++)); do
+        sleep 0.3
+        now=$(field geom "$(window_line "$1")") || fail "window $1 is gone"
+        [[ $now == "$before" ]] && { click "$1" 1; return 0; }
+        before=$now
+    done
+    fail "window $1 keeps moving"
+}
+
 expect_one_reader() {
     wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading window opened"
     sleep 1

@@ -50,5 +50,5 @@ notices() { windows_of "$SERVER_PID" | awk '{ print $3 }'; }
 # notice_click: a left click in the middle of the notification on screen.
 notice_click() {
     wait_until "$E2E_PATIENCE" count_is notices 1 || fail "lxqt-notificationd shows no notification"
-    click "$(notices)" 1
+    click_settled "$(notices)"
 }

@@ -49,5 +49,5 @@ notices() { windows_of "$SERVER_PID" | awk '$6 == "type=notification" { print $3
 
 notice_click() {
     wait_until "$E2E_PATIENCE" count_is notices 1 || fail "plasmashell shows no notification"
-    click "$(notices)" 1
+    click_settled "$(notices)"
 }
