@@ -6,6 +6,7 @@
 #include "platform/QuitOnSignal.h"
 #include "platform/SingleInstance.h"
 #include "scripture/ScriptureReading.h"
+#include "ui/HighDpiScaling.h"
 #include "ui/MainWindow.h"
 #include "ui/TrayIconPlacement.h"
 
@@ -32,10 +33,7 @@ int main(int argc, char *argv[])
     // the whole GL driver stack, which costs about 50 ms and 50 MB. Set here rather than through
     // the environment, which the browser started from the links would inherit.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-    // Both must be set before the application object exists; at 200 % they scale every window
-    // evenly and pick the icons' larger images.
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    scaleForHighDpi();
     QApplication app(argc, argv);
     scripture.applicationBuilt();
 

@@ -40,10 +40,12 @@ sni_session_start() {
     sni_notify_monitor
 }
 
-# Every notification on the bus, as the server received it, in notify.log.
+# Every notification on the bus, as the server received it, and every call that closed one, in
+# notify.log.
 sni_notify_monitor() {
     dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" --monitor \
         "type='method_call',interface='$NOTIFICATIONS',member='Notify'" \
+        "type='method_call',interface='$NOTIFICATIONS',member='CloseNotification'" \
         "type='signal',interface='$NOTIFICATIONS'" >"$E2E_TMP/notify.log" 2>&1 &
     session_pids+=($!)
     wait_until "$E2E_PATIENCE" grep -q NameAcquired "$E2E_TMP/notify.log" ||
@@ -52,17 +54,17 @@ sni_notify_monitor() {
 
 # notify_calls: one line per Notify call seen on the bus, fields separated by "|": app name,
 # replaces_id, summary, body, actions (comma-separated), urgency ("type value"), desktop-entry,
-# image-data size, expire time. A call counts once the monitor has written it whole, up to the
-# expire time, its last argument: the icon's bytes come out in pieces, so the tail of a call may
-# still be on its way.
+# image-data size, expire time, app_icon. A call counts once the monitor has written it whole, up
+# to the expire time, its last argument: an image's bytes come out in pieces, so the tail of a
+# call may still be on its way.
 notify_calls() {
     awk '
-        function flush() { if (inside && expire != "") print app "|" replaces "|" summary "|" body "|" actions "|" urgency "|" entry "|" image "|" expire; inside = 0 }
+        function flush() { if (inside && expire != "") print app "|" replaces "|" summary "|" body "|" actions "|" urgency "|" entry "|" image "|" expire "|" icon; inside = 0 }
         function text(line) { sub(/^ *(string|variant) +(string )?"/, "", line); sub(/"$/, "", line); return line }
         /^[^ ]/ { flush() }
-        /member=Notify$/ { inside = 1; strings = 0; arrays = 0; app = replaces = summary = body = actions = urgency = entry = image = expire = ""; ints = 0; next }
+        /member=Notify$/ { inside = 1; strings = 0; arrays = 0; app = replaces = summary = body = actions = urgency = entry = image = expire = icon = ""; ints = 0; next }
         !inside { next }
-        /^   string / { strings++; if (strings == 1) app = text($0); else if (strings == 3) summary = text($0); else if (strings == 4) body = text($0); next }
+        /^   string / { strings++; if (strings == 1) app = text($0); else if (strings == 2) icon = text($0); else if (strings == 3) summary = text($0); else if (strings == 4) body = text($0); next }
         /^   uint32 / { replaces = $2; next }
         /^   int32 / { expire = $2; next }
         /^   array \[/ { arrays++; next }
@@ -78,6 +80,11 @@ notify_calls() {
     ' "$E2E_TMP/notify.log"
 }
 notify_count() { notify_calls | wc -l; }
+# closed_by_call: the id of each notification closed by a CloseNotification call, one a line.
+closed_by_call() {
+    awk '/member=CloseNotification$/ { getline; print $2 }' "$E2E_TMP/notify.log"
+}
+closed_count_above() { (($(closed_by_call | wc -l) > $1)); }
 notify_count_above() { (($(notify_count) > $1)); }
 last_notify() { notify_calls | tail -n 1; }
 # wait_notify COUNT: waits until more than COUNT Notify calls were seen, prints the last.
