@@ -52,8 +52,7 @@ int main(void)
     printf("ready\n");
     fflush(stdout);
     // Held until SIGTERM, which ends the process (and so the pointer) at once.
-    while (wl_display_dispatch(display) != -1) {
-    }
+    while (wl_display_dispatch(display) != -1) {}
     zwlr_virtual_pointer_v1_destroy(pointer);
     wl_display_disconnect(display);
     return 0;
