@@ -6,7 +6,9 @@
 #          it opens one reading window. Two rounds of the settings window (the icon's Activate,
 #          then its close box) leave the icon with its picture and its whole menu, and Quit from
 #          that menu ends the program with 0 after writing data.dat.
-# Usage: desktop.sh DESKTOP CASE, DESKTOP plasma, lxqt or sway (desktop_DESKTOP.sh has its parts).
+#          Without a tray (gnome-noext) the reading window still opens, and SIGTERM ends it.
+# Usage: desktop.sh DESKTOP CASE, DESKTOP plasma, lxqt, sway, gnome (with the AppIndicator
+# extension) or gnome-noext (without it).
 set -euo pipefail
 # shellcheck source=tests/e2e/sni_session.sh
 source "$(dirname "$0")/sni_session.sh"
@@ -21,10 +23,19 @@ readers_close() {
 
 desktop=${1:?desktop}
 case_name=${2:?case}
+# A desktop's file sets its parts up (desktop_start TRAY, TRAY "no" leaving the tray out where
+# the desktop can), tells how the program is started there (DESKTOP_PROGRAM) and clicks its
+# notification (notice_click).
+tray=yes
 case $desktop in
 lxqt | plasma | sway)
     # shellcheck source=tests/e2e/desktop_lxqt.sh
     source "$(dirname "$0")/desktop_${desktop}.sh"
+    ;;
+gnome | gnome-noext)
+    # shellcheck source=tests/e2e/desktop_gnome.sh
+    source "$(dirname "$0")/desktop_gnome.sh"
+    [[ $desktop == gnome ]] || tray=no
     ;;
 *) fail "unknown desktop $desktop" ;;
 esac
@@ -92,17 +103,26 @@ settings_round() {
 }
 
 session_begin
-desktop_start
+desktop_start "$tray"
 settings_seed 'mainwindow\displyTime=20'
 case $case_name in
 main)
     app_start "${DESKTOP_PROGRAM[@]}"
-    wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
+    if [[ $tray == yes ]]; then
+        wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
+    fi
     days=$(wait_notify 0)
     expect_field "$days" 3 "Today Bible verse" "the notification's summary"
     notice_click
     expect_one_reader
     readers_close
+    if [[ $tray == no ]]; then
+        settings_hidden || fail "the settings window shows, though a notification server is there"
+        quit_by_signal TERM
+        expect_todays_entry
+        note "passed: $case_name on $desktop"
+        exit 0
+    fi
     settings_round
     settings_round
     item_has_picture || fail "the icon has no picture: $(item_property IconName) $(item_property IconPixmap | head -c 200)"
