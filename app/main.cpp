@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/EmbeddedTextVetting.h"
 #include "app/Identity.h"
+#include "daily/DailyChoice.h"
 #include "platform/FileVersion.h"
 #include "platform/HeapTrim.h"
 #include "platform/QuitOnSignal.h"
@@ -12,11 +13,9 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QTime>
 #include <QTimer>
 #include <QUrl>
 
-#include <cstdlib>
 #include <string>
 
 int main(int argc, char *argv[])
@@ -43,7 +42,7 @@ int main(int argc, char *argv[])
     if (readFileVersion(executable.c_str(), major, minor, build, revision))
         version = QStringLiteral("%1.%2.%3.%4").arg(major).arg(minor).arg(build).arg(revision);
 
-    std::srand(static_cast<unsigned>(QTime::currentTime().msec()));
+    seedDrawsFromSystem();
 
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
     QCoreApplication::setApplicationVersion(version);
