@@ -80,6 +80,9 @@ notify_calls() {
     ' "$E2E_TMP/notify.log"
 }
 notify_count() { notify_calls | wc -l; }
+# notify_closes: how many NotificationClosed signals went over the bus.
+notify_closes() { grep -c 'member=NotificationClosed$' "$E2E_TMP/notify.log" || true; }
+notify_closes_above() { (($(notify_closes) > $1)); }
 # closed_by_call: the id of each notification closed by a CloseNotification call, one a line.
 closed_by_call() {
     awk '/member=CloseNotification$/ { getline; print $2 }' "$E2E_TMP/notify.log"
@@ -103,6 +106,10 @@ expect_field() {
 watcher_property() {
     gdbus call --session --dest "$WATCHER" --object-path /StatusNotifierWatcher \
         --method org.freedesktop.DBus.Properties.Get "$WATCHER" "$1" 2>/dev/null
+}
+# items_of_program: how many items of the program the watcher lists.
+items_of_program() {
+    watcher_property RegisteredStatusNotifierItems | grep -o "StatusNotifierItem-$APP_PID-" | wc -l
 }
 host_registered() { [[ $(watcher_property IsStatusNotifierHostRegistered) == "(<true>,)" ]]; }
 
