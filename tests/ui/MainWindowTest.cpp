@@ -4,6 +4,7 @@
 #include "daily/DailyChoice.h"
 #include "daily/ShownVerseLog.h"
 #include "platform/StartAtLogon.h"
+#include "scripture/ScriptureReading.h"
 #include "support/VerseDialogView.h"
 #include "ui/VerseDialog.h"
 
@@ -18,6 +19,7 @@
 #include <QSettings>
 #include <QSystemTrayIcon>
 
+#include <list>
 #include <memory>
 
 class MainWindowTest : public QObject
@@ -50,6 +52,8 @@ private:
 
     QTemporaryDir workingDirectory;
     QString previousDirectory;
+    // Each window's text, read as main reads it; they outlive the windows.
+    std::list<ScriptureReading> readings;
 };
 
 void MainWindowTest::initTestCase()
@@ -77,7 +81,8 @@ void MainWindowTest::cleanup()
 
 std::unique_ptr<MainWindow> MainWindowTest::makeWindow()
 {
-    auto window = std::make_unique<MainWindow>();
+    readings.emplace_back(QString::fromLatin1(kEmbeddedScripturePath));
+    auto window = std::make_unique<MainWindow>(readings.back());
     window->setWindowTitle(QCoreApplication::applicationName());
     return window;
 }
