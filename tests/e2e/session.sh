@@ -5,10 +5,20 @@
 # private home, and helpers that start, drive and watch the program. Test scripts source it after
 # `set -euo pipefail`; everything it starts is stopped by pid when the script exits.
 #
-# Needs QUILLMERE (the program) and XPROBE (tests/e2e/xprobe) in the environment.
+# The program and the xprobe helper are QUILLMERE and XPROBE, as CTest sets them; by hand they
+# default to those of the build folder E2E_BUILD, itself `build` beside the sources.
 
-: "${QUILLMERE:?set QUILLMERE to the program to test}"
-: "${XPROBE:?set XPROBE to the xprobe helper}"
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_BUILD=${E2E_BUILD:-$E2E_DIR/../../build}
+export QUILLMERE=${QUILLMERE:-$E2E_BUILD/app/quillmere}
+export XPROBE=${XPROBE:-$E2E_BUILD/tests/e2e/xprobe/xprobe}
+for program in "$QUILLMERE" "$XPROBE"; do
+    [[ -x $program ]] || {
+        echo "FAIL: no $program; build it (cmake --build build --target quillmere xprobe)," \
+            "or name the build folder in E2E_BUILD" >&2
+        exit 1
+    }
+done
 
 E2E_POLL=0.05      # seconds between two looks at the X server or a file
 E2E_PATIENCE=30    # seconds any one expected thing may take on a loaded machine
@@ -31,8 +41,13 @@ app_pids=()        # every copy of the program started, stopped first
 APP_PID=
 APP_COUNT=0
 
+# fail MESSAGE: ends the test with MESSAGE and where it failed, the innermost call first.
 fail() {
     echo "FAIL: $*" >&2
+    local i
+    for ((i = 1; i < ${#BASH_SOURCE[@]}; i++)); do
+        echo "  at ${BASH_SOURCE[i]#"$E2E_DIR/"}:${BASH_LINENO[i - 1]} (${FUNCNAME[i]})" >&2
+    done
     exit 1
 }
 
@@ -280,10 +295,17 @@ windows_of() {
     "$XPROBE" list | awk -v pid="pid=${1:-$APP_PID}" '$2 == "viewable" && $4 == pid'
 }
 
-field() { # field NAME LINE: the value of NAME=... in an xprobe line
-    local name=$1 line=$2 word
-    for word in $line; do
-        [[ $word == "$name="* ]] && { echo "${word#"$name="}"; return 0; }
+# field NAME LINE: the value of NAME=... in a line of named fields: xprobe's, separated by
+# blanks, or the bus recorder's, separated by tabs, whose \t, \n and \\ are read back.
+field() {
+    local name=$1 line=$2 word separator=' '
+    [[ $line == *$'\t'* ]] && separator=$'\t'
+    local -a words
+    IFS=$separator read -r -a words <<<"$line"
+    for word in "${words[@]}"; do
+        [[ $word == "$name="* ]] || continue
+        if [[ $separator == $'\t' ]]; then printf '%b\n' "${word#"$name="}"; else echo "${word#"$name="}"; fi
+        return 0
     done
     return 1
 }
