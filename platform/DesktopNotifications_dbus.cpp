@@ -4,13 +4,11 @@
 #include "platform/NotificationMarkup.h"
 
 #include <QCoreApplication>
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QGuiApplication>
-#include <QImage>
 #include <QVariantMap>
 
 namespace {
@@ -18,38 +16,25 @@ namespace {
 const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
-const QString defaultAction = QStringLiteral("default");
-// Large enough for the servers' biggest icon size; they scale it down.
-constexpr int iconSize = 64;
+// What Qt's own D-Bus tray icon sends for QSystemTrayIcon::Information.
+const QString informationIcon = QStringLiteral("dialog-information");
+// Plasma's answer to a notification sent within about a second of the same one: it drops it, and
+// the one before stays on screen.
+const QString excessError =
+    QStringLiteral("org.freedesktop.Notifications.Error.ExcessNotificationGeneration");
 
 QDBusMessage call(const QString &method)
 {
     return QDBusMessage::createMethodCall(service, path, interfaceName, method);
 }
 
-// The icon as pixels, so the server shows it also where the program is not installed and no
-// icon theme knows its name.
-QDBusArgument imageData(const QIcon &icon)
-{
-    const QImage image =
-        icon.pixmap(iconSize, iconSize).toImage().convertToFormat(QImage::Format_RGBA8888);
-    QDBusArgument argument;
-    argument.beginStructure();
-    argument << image.width() << image.height() << int(image.bytesPerLine()) << true << 8 << 4
-             << QByteArray(reinterpret_cast<const char *>(image.constBits()),
-                           int(image.sizeInBytes()));
-    argument.endStructure();
-    return argument;
-}
-
 } // namespace
 
-DesktopNotifications::DesktopNotifications(const QIcon &icon, QObject *parent)
+DesktopNotifications::DesktopNotifications(QObject *parent)
     : QObject(parent)
-    , icon(icon)
 {
     // The service's signals may be broadcast to every client (xfce4-notifyd does), so each one
-    // is checked against the program's own notification.
+    // is checked against the program's own notifications.
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.connect(service, path, interfaceName, QStringLiteral("ActionInvoked"), this,
                 SLOT(actionInvoked(uint, QString)));
@@ -57,8 +42,8 @@ DesktopNotifications::DesktopNotifications(const QIcon &icon, QObject *parent)
                 SLOT(notificationClosed(uint, uint)));
 }
 
-void DesktopNotifications::show(const QString &title, const QString &text, int milliseconds,
-                                bool clickable)
+void DesktopNotifications::show(NotificationKind kind, const QString &title, const QString &text,
+                                int milliseconds)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
@@ -70,7 +55,7 @@ void DesktopNotifications::show(const QString &title, const QString &text, int m
     const QDBusPendingReply<QStringList> reply = bus.asyncCall(capabilities);
     auto *watcher = new QDBusPendingCallWatcher(reply, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, title, text, milliseconds, clickable] {
+            [this, watcher, kind, title, text, milliseconds] {
                 watcher->deleteLater();
                 const QDBusPendingReply<QStringList> capabilities = *watcher;
                 const bool markup = capabilities.isValid()
@@ -79,37 +64,44 @@ void DesktopNotifications::show(const QString &title, const QString &text, int m
                 QVariantMap hints;
                 hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
                 hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
-                hints.insert(QStringLiteral("image-data"), QVariant::fromValue(imageData(icon)));
-                const QStringList actions =
-                    clickable ? QStringList{defaultAction, tr("Read")} : QStringList{};
+                const QStringList actions{defaultNotificationAction(), tr("Read")};
 
                 QDBusMessage notify = call(QStringLiteral("Notify"));
-                notify << QCoreApplication::applicationName() << shownId << QString() << title
+                // Never a replace: on GNOME Shell each one adds a click handler to the banner.
+                notify << QCoreApplication::applicationName() << uint(0) << informationIcon << title
                        << (markup ? escapedForMarkup(text) : text) << actions << hints
                        << milliseconds;
                 auto *sent = new QDBusPendingCallWatcher(
                     QDBusConnection::sessionBus().asyncCall(notify), this);
-                connect(sent, &QDBusPendingCallWatcher::finished, this, [this, sent, clickable] {
+                connect(sent, &QDBusPendingCallWatcher::finished, this, [this, sent, kind] {
                     sent->deleteLater();
                     const QDBusPendingReply<uint> id = *sent;
-                    if (id.isValid()) {
-                        shownId = id.value();
-                        shownClickable = clickable;
-                    } else {
+                    if (id.isValid())
+                        close(ledger.sent(kind, id.value()));
+                    else if (id.error().name() != excessError)
                         emit undelivered();
-                    }
                 });
             });
 }
 
 void DesktopNotifications::actionInvoked(uint id, const QString &action)
 {
-    if (id != 0 && id == shownId && shownClickable && action == defaultAction)
-        emit clicked();
+    if (!ledger.taken(id, action))
+        return;
+    close(id);
+    emit clicked();
 }
 
 void DesktopNotifications::notificationClosed(uint id, uint)
 {
-    if (id == shownId)
-        shownId = 0;
+    ledger.closed(id);
+}
+
+void DesktopNotifications::close(uint id)
+{
+    if (id == 0)
+        return;
+    QDBusMessage closing = call(QStringLiteral("CloseNotification"));
+    closing << id;
+    QDBusConnection::sessionBus().asyncCall(closing);
 }

@@ -95,8 +95,9 @@ void MainWindow::showMessage()
     if (!hasVerse())
         return;
     const QString &text = verseAt(books, {bookIndex, chapterIndex, verseIndex})->text;
-    trayIcon->showMessage(QStringLiteral("Today Bible verse"), shortenForBalloon(text),
-                          balloonMilliseconds(ui->display_time_box->value()), true);
+    trayIcon->showMessage(NotificationKind::DaysVerse, QStringLiteral("Today Bible verse"),
+                          shortenForBalloon(text),
+                          balloonMilliseconds(ui->display_time_box->value()));
 }
 
 void MainWindow::loadSettings()
@@ -193,10 +194,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     hide();
     event->ignore();
     trayIcon->showMessage(
-        QStringLiteral("\"Quillmere\" in system tray"),
+        NotificationKind::CloseNotice, QStringLiteral("\"Quillmere\" in system tray"),
         tr("The program will keep running in the system tray. To terminate the program, choose "
            "\"Quit\" in the context menu of the system tray entry."),
-        kCloseNoticeMilliseconds, false);
+        kCloseNoticeMilliseconds);
 }
 
 void MainWindow::setVerse(const std::optional<VersePosition> &position)

@@ -24,11 +24,11 @@ TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
     , icon(icon)
     , menu(menu)
     , host(new TrayHost(this))
-    , notifications(new DesktopNotifications(icon, this))
+    , notifications(new DesktopNotifications(this))
 {
     connect(notifications, &DesktopNotifications::clicked, this, &TrayIcon::messageClicked);
     connect(notifications, &DesktopNotifications::undelivered, this, [this] {
-        if (!qtIcon && lastClickable)
+        if (!qtIcon && lastWasVerse)
             emit unseen();
     });
     const bool statusNotifierHost = host->hasStatusNotifierHost();
@@ -55,14 +55,14 @@ void TrayIcon::hide()
         qtIcon->hide();
 }
 
-void TrayIcon::showMessage(const QString &title, const QString &text, int milliseconds,
-                           bool clickable)
+void TrayIcon::showMessage(NotificationKind kind, const QString &title, const QString &text,
+                           int milliseconds)
 {
     if (qtIcon && !onStatusNotifierHost)
         qtIcon->showMessage(title, text, QSystemTrayIcon::Information, milliseconds);
     else
-        notifications->show(title, text, milliseconds, clickable);
-    lastClickable = clickable;
+        notifications->show(kind, title, text, milliseconds);
+    lastWasVerse = kind == NotificationKind::DaysVerse;
 }
 
 void TrayIcon::lookForTray()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/NotificationLedger.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -23,8 +25,9 @@ public:
 
     void show();
     void hide();
-    // A clickable balloon reports its click as messageClicked().
-    void showMessage(const QString &title, const QString &text, int milliseconds, bool clickable);
+    // A click on the balloon is reported as messageClicked().
+    void showMessage(NotificationKind kind, const QString &title, const QString &text,
+                     int milliseconds);
 
 signals:
     void activated(QSystemTrayIcon::ActivationReason reason);
@@ -47,7 +50,7 @@ private:
     QSystemTrayIcon *qtIcon = nullptr;
     bool onStatusNotifierHost = false;
     bool wanted = false;
-    bool lastClickable = false;
+    bool lastWasVerse = false;
     int xembedWaits = 0;
     int trayLooks = 0;
 };

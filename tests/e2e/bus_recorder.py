@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-# Records the desktop notifications that pass on the session bus: every Notify call and every
-# signal of the notification service, one line each, as the server receives them.
+# Records the desktop notifications that pass on the session bus: every Notify and
+# CloseNotification call and every signal of the notification service, one line each, as the
+# server receives them.
 #
 #     bus_recorder.py OUTPUT
 #
@@ -9,6 +10,7 @@
 # value is written \t, \n or \\. The first line is "ready" once the recorder sees the traffic.
 #   member=Notify sender= app= replaces_id= icon= summary= body= actions= urgency=
 #       desktop_entry= image= expire=
+#   member=CloseNotification sender= id=
 #   member=ActionInvoked sender= id= action=
 #   member=NotificationClosed sender= id= reason=
 #   member=<another signal> sender= args=
@@ -91,6 +93,8 @@ def main():
         fields = [("member", member), ("sender", message.get_sender())]
         if kind == Gio.DBusMessageType.METHOD_CALL and member == "Notify":
             fields += notify_fields(message.get_body())
+        elif kind == Gio.DBusMessageType.METHOD_CALL and member == "CloseNotification":
+            fields += [("id", message.get_body().unpack()[0])]
         elif kind == Gio.DBusMessageType.SIGNAL:
             fields += signal_fields(member, message.get_body())
         else:
@@ -109,6 +113,7 @@ def main():
         None, None)
     connection.add_filter(seen)
     rules = [f"type='method_call',interface='{INTERFACE}',member='Notify'",
+             f"type='method_call',interface='{INTERFACE}',member='CloseNotification'",
              f"type='signal',interface='{INTERFACE}'"]
     connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
                          "org.freedesktop.DBus.Monitoring", "BecomeMonitor",

@@ -40,8 +40,9 @@ sni_session_start() {
     sni_notify_monitor
 }
 
-# Every Notify call on the bus and every signal of the notification service, as the server
-# received them, in notify.log: a line each, of named fields (bus_recorder.py lists them).
+# Every Notify and CloseNotification call on the bus and every signal of the notification
+# service, as the server received them, in notify.log: a line each, of named fields
+# (bus_recorder.py lists them).
 sni_notify_monitor() {
     /usr/bin/python3 "$E2E_DIR/bus_recorder.py" "$E2E_TMP/notify.log" 2>"$E2E_TMP/recorder.log" &
     session_pids+=($!)
@@ -53,6 +54,14 @@ sni_notify_monitor() {
 # (app, replaces_id, icon, summary, body, actions, urgency, desktop_entry, image, expire).
 notify_calls() { awk 'index($0, "member=Notify\t") == 1' "$E2E_TMP/notify.log"; }
 notify_count() { notify_calls | wc -l; }
+# closed_by_call: the id of each notification closed by a CloseNotification call, one a line.
+closed_by_call() {
+    local call
+    while IFS= read -r call; do
+        field id "$call"
+    done < <(awk 'index($0, "member=CloseNotification\t") == 1' "$E2E_TMP/notify.log")
+}
+closed_count_above() { (($(closed_by_call | wc -l) > $1)); }
 notify_count_above() { (($(notify_count) > $1)); }
 last_notify() { notify_calls | tail -n 1; }
 # wait_notify COUNT: waits until more than COUNT Notify calls were seen, prints the last.
