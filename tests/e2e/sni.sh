@@ -27,7 +27,7 @@ server_notice() {
     local nth=${1:-1}
     case $server in
         dunst) dunst_notice "$nth" ;;
-        xfce4-notifyd) windows_of "$SERVER_PID" | awk '$6 == "type=notification" { print $3 }' | sed -n "${nth}p" ;;
+        xfce4-notifyd) windows_of "$SERVER_PID" | awk "$AWK_FIELD"'field("type") == "notification" { print field("id") }' | sed -n "${nth}p" ;;
     esac
 }
 notice_shown() { [[ -n $(server_notice "${1:-1}") ]]; }
@@ -35,7 +35,7 @@ notice_gone() { [[ -z $(server_notice 1) ]]; }
 notices_on_screen() {
     case $server in
         dunst) dunstctl count displayed ;;
-        xfce4-notifyd) windows_of "$SERVER_PID" | awk '$6 == "type=notification"' | wc -l ;;
+        xfce4-notifyd) windows_of "$SERVER_PID" | awk "$AWK_FIELD"'field("type") == "notification"' | wc -l ;;
     esac
 }
 
