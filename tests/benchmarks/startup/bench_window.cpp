@@ -77,7 +77,8 @@ int main(int argc, char *argv[])
         total.push_back(t.totalMs());
     }
 
-    std::printf("Text reading begun, MainWindow constructor to showMessage returning (offscreen)\n");
+    std::printf(
+        "Text reading begun, MainWindow constructor to showMessage returning (offscreen)\n");
     std::printf("  first window:              %8.2f ms (constructor %.2f, showMessage %.2f)\n",
                 first.totalMs(), first.constructMs, first.showMessageMs);
     std::printf("  median of %2d more windows: %8.2f ms (constructor %.2f, showMessage %.2f)\n",
