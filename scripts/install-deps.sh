@@ -6,7 +6,7 @@ set -euo pipefail
 
 build_packages=(
     g++ make cmake pkg-config
-    qtbase5-dev qtbase5-dev-tools libxcb1-dev
+    qtbase5-dev qtbase5-dev-tools qt6-base-dev qt6-base-dev-tools libxcb1-dev
     fonts-crosextra-carlito fonts-dejavu-core
 )
 test_packages=(
@@ -15,8 +15,8 @@ test_packages=(
     libglib2.0-bin systemd desktop-file-utils appstream
     # Not dbus-x11: its autolaunch would hand the tests that run without a bus one of its own.
     dbus dbus-daemon dbus-bin at-spi2-core gsettings-desktop-schemas python3-gi gir1.2-atspi-2.0
-    xfconf xfce4-panel dunst xfce4-notifyd libnotify-bin weston qtwayland5
-    clang libclang-rt-14-dev valgrind gdb
+    xfconf xfce4-panel dunst xfce4-notifyd libnotify-bin weston qtwayland5 qt6-wayland
+    clang libclang-rt-dev valgrind gdb
     dpkg-dev file
     libgl1-mesa-dri
     shellcheck clang-format

@@ -20,6 +20,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -511,7 +512,7 @@ void SingleInstanceTest::otherUsersFilesBlockNothing()
 
     QStringList taken;
     const auto removeTaken = qScopeGuard([&taken] {
-        for (const QString &path : qAsConst(taken))
+        for (const QString &path : std::as_const(taken))
             QFile::remove(path);
     });
     for (const QString &name : {oldSharedLockName(kThisUser), QStringLiteral("Quillmere.lock")}) {

@@ -85,8 +85,8 @@ void ScriptureLoaderTest::loadsDocument_data()
                                << true;
 
     QTest::newRow("only BIBLE") << bible("") << "" << true;
-    QTest::newRow("only BIBLE, empty element") << declaration + "<BIBLE NAME=\"Test\"/>\n"
-                                               << "" << true;
+    QTest::newRow("only BIBLE, empty element")
+        << (declaration + "<BIBLE NAME=\"Test\"/>\n") << "" << true;
     QTest::newRow("empty file") << QByteArray() << "" << true;
     QTest::newRow("not XML") << QByteArray("Genesis 1:1 In the beginning") << "" << true;
 
