@@ -32,7 +32,7 @@ beside_icon() {
 }
 
 # seconds_since START BALLOON: from START (date +%s.%N) to the balloon's map, as wait_balloon prints it.
-seconds_since() { awk -v t0="$1" -v t1="$(awk '{ print $2 }' <<<"$2")" 'BEGIN { printf "%.3f", t1 - t0 }'; }
+seconds_since() { awk -v t0="$1" -v t1="$(field time "$2")" 'BEGIN { printf "%.3f", t1 - t0 }'; }
 
 delays=()
 for ((start = 1; start <= STARTS; start++)); do
@@ -40,7 +40,7 @@ for ((start = 1; start <= STARTS; start++)); do
     app_start_ready
     delays+=("$(seconds_since "$started" "$BALLOON")")
     icon=$(window_line "$(tray_icon)")
-    balloon=${BALLOON#* }
+    balloon=$BALLOON
     note "start $start: icon $(field geom "$icon"), balloon $(field geom "$balloon") after ${delays[-1]} s"
     beside_icon "$balloon" "$icon" ||
         fail "start $start: the balloon at $(field geom "$balloon") is not beside the icon at $(field geom "$icon")"

@@ -12,6 +12,7 @@
 #include "platform/DesktopNotifications.h"
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
+#include "scripture/ScriptureReading.h"
 #include "scripture/Verse.h"
 #include "ui/AboutDialog.h"
 #include "ui/MainWindow.h"
@@ -79,7 +80,8 @@ void ProgramWalkTest::initTestCase()
 
 void ProgramWalkTest::walkThroughTheProgramAndQuit()
 {
-    auto *window = new MainWindow;
+    ScriptureReading scripture(QString::fromLatin1(kEmbeddedScripturePath));
+    auto *window = new MainWindow(scripture);
     window->setWindowTitle(QCoreApplication::applicationName());
     // On a desktop with a notification server the day's verse goes there through asynchronous
     // calls, which under valgrind may take longer than the rest of the walk: the walk waits for
@@ -141,7 +143,8 @@ void ProgramWalkTest::walkThroughTheProgramAndQuit()
 
 void ProgramWalkTest::theWindowDeletesTheWholeTextOnce()
 {
-    auto *window = new MainWindow;
+    ScriptureReading scripture(QString::fromLatin1(kEmbeddedScripturePath));
+    auto *window = new MainWindow(scripture);
     const QList<Book *> books = window->findChildren<Book *>();
     const QList<Chapter *> chapters = window->findChildren<Chapter *>();
     const QList<Verse *> verses = window->findChildren<Verse *>();
