@@ -4,6 +4,7 @@
 #include "platform/DesktopNotifications.h"
 #include "platform/TrayHost.h"
 
+#include <QMenu>
 #include <QTimer>
 
 namespace {
@@ -41,11 +42,17 @@ TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
     trayPoll->start(trayPollMs);
 }
 
+TrayIcon::~TrayIcon()
+{
+    // Before the menu it may hold.
+    delete qtIcon;
+}
+
 void TrayIcon::show()
 {
     wanted = true;
-    if (qtIcon)
-        qtIcon->show();
+    if (qtIcon && !qtIcon->isVisible())
+        showIcon();
 }
 
 void TrayIcon::hide()
@@ -93,5 +100,22 @@ void TrayIcon::createIcon(bool statusNotifierHost)
     if (!onStatusNotifierHost)
         connect(qtIcon, &QSystemTrayIcon::messageClicked, this, &TrayIcon::messageClicked);
     if (wanted)
-        qtIcon->show();
+        showIcon();
+}
+
+void TrayIcon::showIcon()
+{
+    // LXQt's platform theme makes its StatusNotifierItem anew at every show and exports the
+    // menu again, while the menu still carries the marker of the export before: libdbusmenu-qt
+    // then takes the menu as exported and sends it without entries ("No id for action"), so
+    // the menu is empty and Quit out of reach. A menu that was never exported goes out whole,
+    // so every show after the first gets a new copy of the menu.
+    if (iconShownBefore) {
+        auto fresh = std::make_unique<QMenu>();
+        fresh->addActions(menu->actions());
+        qtIcon->setContextMenu(fresh.get());
+        shownMenu = std::move(fresh);
+    }
+    iconShownBefore = true;
+    qtIcon->show();
 }

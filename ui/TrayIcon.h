@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
+#include <memory>
+
 class DesktopNotifications;
 class QMenu;
 class QTimer;
@@ -22,6 +24,7 @@ class TrayIcon : public QObject
 
 public:
     TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent);
+    ~TrayIcon() override;
 
     void show();
     void hide();
@@ -41,6 +44,7 @@ private slots:
 
 private:
     void createIcon(bool statusNotifierHost);
+    void showIcon();
 
     QIcon icon;
     QMenu *menu;
@@ -48,6 +52,9 @@ private:
     DesktopNotifications *notifications;
     QTimer *trayPoll = nullptr;
     QSystemTrayIcon *qtIcon = nullptr;
+    // The icon's own copy of `menu`, new for every show after the first (see showIcon).
+    std::unique_ptr<QMenu> shownMenu;
+    bool iconShownBefore = false;
     bool onStatusNotifierHost = false;
     bool wanted = false;
     bool lastWasVerse = false;
