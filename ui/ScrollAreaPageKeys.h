@@ -5,9 +5,9 @@
 
 class QAbstractScrollArea;
 
-// Lets a scroll area have Page Up and Page Down while it has the focus itself, where the window takes
-// them as shortcuts: there they scroll a long text, elsewhere the window's shortcuts keep them.
-// Installed on the scroll area, whose child it becomes.
+// Lets a scroll area have Page Up and Page Down while it has the focus itself, where the window
+// takes them as shortcuts: there they scroll a long text, elsewhere the window's shortcuts keep
+// them. Installed on the scroll area, whose child it becomes.
 class ScrollAreaPageKeys : public QObject
 {
     Q_OBJECT

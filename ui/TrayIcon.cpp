@@ -18,6 +18,15 @@ constexpr int traySlowPollMs = 2000;
 // moments apart; where the watcher is already up, give the host this many looks to follow.
 constexpr int xembedWaitLimit = 8;
 
+// The same pictures in an icon with a cache key of its own.
+QIcon copyWithKeyOfItsOwn(const QIcon &icon)
+{
+    QIcon copy;
+    for (const QSize &size : icon.availableSizes())
+        copy.addPixmap(icon.pixmap(size));
+    return copy;
+}
+
 } // namespace
 
 TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
@@ -110,11 +119,15 @@ void TrayIcon::showIcon()
     // then takes the menu as exported and sends it without entries ("No id for action"), so
     // the menu is empty and Quit out of reach. A menu that was never exported goes out whole,
     // so every show after the first gets a new copy of the menu.
+    // The new item also skips a picture whose cache key it takes for the one it has, and now and
+    // then finds the key of an item before it there (seen after the third show, one run in ten):
+    // it then shows no picture. A copy of the icon has a key no item has seen.
     if (iconShownBefore) {
         auto fresh = std::make_unique<QMenu>();
         fresh->addActions(menu->actions());
         qtIcon->setContextMenu(fresh.get());
         shownMenu = std::move(fresh);
+        qtIcon->setIcon(copyWithKeyOfItsOwn(icon));
     }
     iconShownBefore = true;
     qtIcon->show();
