@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "app/EmbeddedTextVetting.h"
 #include "app/Identity.h"
+#include "daily/DailyChoice.h"
 #include "platform/FileVersion.h"
 #include "platform/HeapTrim.h"
 #include "platform/QuitOnSignal.h"
 #include "platform/SingleInstance.h"
 #include "scripture/ScriptureReading.h"
+#include "ui/HighDpiScaling.h"
 #include "ui/MainWindow.h"
 #include "ui/TrayIconPlacement.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QTime>
 #include <QTimer>
 #include <QUrl>
 
-#include <cstdlib>
 #include <string>
 
 int main(int argc, char *argv[])
@@ -32,10 +32,7 @@ int main(int argc, char *argv[])
     // the whole GL driver stack, which costs about 50 ms and 50 MB. Set here rather than through
     // the environment, which the browser started from the links would inherit.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-    // Both must be set before the application object exists; at 200 % they scale every window
-    // evenly and pick the icons' larger images.
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    scaleForHighDpi();
     QApplication app(argc, argv);
     scripture.applicationBuilt();
 
@@ -45,7 +42,7 @@ int main(int argc, char *argv[])
     if (readFileVersion(executable.c_str(), major, minor, build, revision))
         version = QStringLiteral("%1.%2.%3.%4").arg(major).arg(minor).arg(build).arg(revision);
 
-    std::srand(static_cast<unsigned>(QTime::currentTime().msec()));
+    seedDrawsFromSystem();
 
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
     QCoreApplication::setApplicationVersion(version);

@@ -9,6 +9,7 @@
 #include "scripture/Verse.h"
 #include "ui/AboutDialog.h"
 #include "ui/BalloonText.h"
+#include "ui/ScreenFit.h"
 #include "ui/SettingsKeys.h"
 #include "ui/TrayIcon.h"
 #include "ui/VerseDialog.h"
@@ -87,6 +88,8 @@ void MainWindow::show()
     adjustSize();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     QMainWindow::show();
+    // After showing, where the frame's size is known.
+    keepWhollyOnScreen(this);
 }
 
 void MainWindow::showMessage()

@@ -16,6 +16,8 @@
 #include <QKeySequence>
 #include <QMimeData>
 
+#include <utility>
+
 namespace {
 
 // The book's name and the chapter's number of a position inside the text.
@@ -59,7 +61,7 @@ VerseDialog::VerseDialog(QList<Book *> *bookList, int book, int chapter, int ver
     // directly instead. fillChapters ends by filling the verses of the box's current book, entry
     // 0, which the steps after it replace.
     if (books) {
-        for (const Book *b : qAsConst(*books))
+        for (const Book *b : std::as_const(*books))
             ui->book_box->addItem(b->name);
     }
     fillChapters(startBook);
@@ -209,12 +211,12 @@ void VerseDialog::addKeys()
     // Window-wide, so they work from every box and button; the boxes keep Up, Down and typing,
     // and the verse's scroll area keeps Page Up and Page Down.
     auto *back = new QAction(this);
-    back->setShortcuts({QKeySequence(Qt::ALT + Qt::Key_Left), QKeySequence(Qt::Key_PageUp)});
+    back->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_PageUp)});
     connect(back, &QAction::triggered, ui->prev_button, &QPushButton::click);
     addAction(back);
 
     auto *forward = new QAction(this);
-    forward->setShortcuts({QKeySequence(Qt::ALT + Qt::Key_Right), QKeySequence(Qt::Key_PageDown)});
+    forward->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_PageDown)});
     connect(forward, &QAction::triggered, ui->next_button, &QPushButton::click);
     addAction(forward);
 

@@ -100,8 +100,8 @@ void VerseDialogKeysTest::keyDoesWhatItsButtonDoes_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<Place>("expected");
 
-    const QKeySequence altLeft(Qt::ALT + Qt::Key_Left);
-    const QKeySequence altRight(Qt::ALT + Qt::Key_Right);
+    const QKeySequence altLeft(Qt::ALT | Qt::Key_Left);
+    const QKeySequence altRight(Qt::ALT | Qt::Key_Right);
     const QKeySequence pageUp(Qt::Key_PageUp);
     const QKeySequence pageDown(Qt::Key_PageDown);
     // Not the scroll area: there Page Up and Page Down scroll (scrollAreaScrollsALongVerse).

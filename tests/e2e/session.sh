@@ -197,6 +197,8 @@ session_bus_start() {
   <listen>unix:dir=$E2E_TMP</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
+    <!-- The sessions that run as a throwaway user share it with the test, which is root. -->
+    <allow user="*"/>
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
     <allow own="*"/>

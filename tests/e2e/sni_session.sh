@@ -108,9 +108,21 @@ host_registered() { [[ $(watcher_property IsStatusNotifierHostRegistered) == "(<
 
 # ---- the program's item and its menu --------------------------------------------------------
 
+# item_service: the bus name of the program's item. Qt registers it under a name of its own
+# (org.kde.StatusNotifierItem-PID-N), a platform theme's tray (lxqt-qtplugin) under the
+# connection's unique name: the name's owner is the program either way.
 item_service() {
-    watcher_property RegisteredStatusNotifierItems |
-        grep -o "org\.kde\.StatusNotifierItem-$APP_PID-[0-9]*" | head -n 1
+    local entry service
+    for entry in $(watcher_property RegisteredStatusNotifierItems | grep -o "'[^']*'" | tr -d "'"); do
+        service=${entry%%/*}
+        [[ $(bus_name_pid "$service") == "$APP_PID" ]] && { echo "$service"; return 0; }
+    done
+    return 0
+}
+bus_name_pid() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" 2>/dev/null |
+        sed -n 's/^(uint32 \([0-9]*\),)$/\1/p'
 }
 item_registered() { [[ -n $(item_service) ]]; }
 item_call() { # item_call METHOD ARG...

@@ -3,6 +3,7 @@
 // 16 px one blown up, and the program's windows see that scale.
 
 #include "IconNames.h"
+#include "ui/HighDpiScaling.h"
 
 #include <QtTest>
 
@@ -52,7 +53,7 @@ void HighDpiIconsTest::largerImageAtTwiceTheScale()
     window.create();
     QCOMPARE(window.devicePixelRatio(), 2.0);
 
-    const QPixmap pixmap = QIcon(path).pixmap(&window, QSize(16, 16));
+    const QPixmap pixmap = QIcon(path).pixmap(QSize(16, 16));
     QCOMPARE(pixmap.devicePixelRatio(), 2.0);
     QCOMPARE(pixmap.size(), QSize(32, 32));
     const QImage stored = storedImage(path, 32);
@@ -64,8 +65,7 @@ int main(int argc, char *argv[])
 {
     // As the program sets them, before the application exists; the screen is at 200 %.
     qputenv("QT_SCALE_FACTOR", "2");
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    scaleForHighDpi();
     QGuiApplication app(argc, argv);
     HighDpiIconsTest test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
-#include <QDesktopWidget>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -48,12 +47,13 @@ private:
 
 namespace {
 
-// The widgets that still exist, but for the desktop widget that Qt keeps for itself.
+// The widgets that still exist, but for the desktop widget that Qt 5 keeps for itself (by name:
+// Qt 6 has no such class).
 QStringList remainingWidgets()
 {
     QStringList names;
     for (QWidget *widget : QApplication::allWidgets()) {
-        if (!qobject_cast<QDesktopWidget *>(widget))
+        if (!widget->inherits("QDesktopWidget"))
             names << QStringLiteral("%1 \"%2\"")
                          .arg(QString::fromLatin1(widget->metaObject()->className()),
                               widget->objectName());

@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -167,7 +168,7 @@ void EmbeddedScriptureTest::destroyingTheParentDeletesEachObjectOnce()
     parent.reset();
 
     QCOMPARE(destructions.size(), objects.size());
-    for (const QObject *object : qAsConst(objects))
+    for (const QObject *object : std::as_const(objects))
         QCOMPARE(destructions.value(object), 1);
 }
 

@@ -83,8 +83,7 @@ void ScriptureLoaderTest::loadsDocument_data()
         "</CHAPTER></BOOK>") << "Ruth{1(1=a;2=b)2(1=c)} Jude{1(1=d)}";
 
     QTest::newRow("only BIBLE") << bible("") << "";
-    QTest::newRow("only BIBLE, empty element") << declaration + "<BIBLE NAME=\"Test\"/>\n"
-                                               << "";
+    QTest::newRow("only BIBLE, empty element") << (declaration + "<BIBLE NAME=\"Test\"/>\n") << "";
     QTest::newRow("empty file") << QByteArray() << "";
     QTest::newRow("not XML") << QByteArray("Genesis 1:1 In the beginning") << "";
 
