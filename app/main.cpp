@@ -9,7 +9,6 @@
 #include "scripture/ScriptureReading.h"
 #include "ui/HighDpiScaling.h"
 #include "ui/MainWindow.h"
-#include "ui/TrayIconPlacement.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -57,9 +56,7 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QCoreApplication::applicationName());
     // Long enough for the balloon to be on the screen first: the trim is not on the way to it.
     constexpr int heapTrimDelayMs = 1000;
-    whenTrayIconPlaced(&window, [&window] {
-        window.showMessage();
-        QTimer::singleShot(heapTrimDelayMs, &releaseFreedHeap);
-    });
+    window.showMessage();
+    QTimer::singleShot(heapTrimDelayMs, &releaseFreedHeap);
     return app.exec();
 }

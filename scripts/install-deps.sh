@@ -6,7 +6,7 @@ set -euo pipefail
 
 build_packages=(
     g++ make cmake pkg-config
-    qtbase5-dev qtbase5-dev-tools qt6-base-dev qt6-base-dev-tools libxcb1-dev
+    qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev qt6-base-dev qt6-base-dev-tools libxcb1-dev
     fonts-crosextra-carlito fonts-dejavu-core
 )
 test_packages=(

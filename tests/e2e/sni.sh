@@ -247,16 +247,22 @@ second-copy)
     ((items == 1)) || fail "$items items in the panel"
     ;;
 no-bus-late-tray)
-    # Without a session bus only an XEmbed tray can ever come; Qt's icon docks when it does.
+    # Without a session bus there is no notification server either, so with no tray the
+    # settings window shows that the program runs. Only an XEmbed tray can ever come; Qt's icon
+    # docks in it once the window is closed.
     session_begin
     x_server_start
     openbox_start
     events_watch_start
     settings_seed 'mainwindow\displyTime=2'
     app_start
-    sleep 3
+    wait_until "$E2E_PATIENCE" settings_shown || fail "the program is invisible: no window came"
     trayer_start
-    wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the icon did not dock when the tray came"
+    sleep 1
+    tray_icon_docked && fail "the icon is in the tray while the settings window shows"
+    wmctrl -i -c "$(settings_window)"
+    wait_until "$E2E_PATIENCE" settings_hidden || fail "the close box did not hide the window"
+    wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the icon did not dock once the window closed"
     click "$(tray_icon)" 1
     wait_until "$E2E_PATIENCE" settings_shown || fail "the late icon does not take a click"
     ;;
