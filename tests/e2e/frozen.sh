@@ -70,7 +70,7 @@ panel-close)
     wmctrl -i -c "$(settings_window)"
     within_bound "hiding the window" settings_hidden
     within_bound "the close notice" notify_count_above "$count"
-    expect_field "$(last_notify)" 3 '"Quillmere" in system tray' "the close notice's summary"
+    expect_field "$(last_notify)" summary '"Quillmere" in system tray' "the close notice's summary"
     wake_all
     wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not come back when the panel woke"
     sleep 1
@@ -89,7 +89,7 @@ panel-start)
     stop_panel
     app_start
     within_bound "the day's verse" notify_count_above 0
-    expect_field "$(last_notify)" 3 "Today Bible verse" "the summary"
+    expect_field "$(last_notify)" summary "Today Bible verse" "the summary"
     wake_all
     wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not come when the panel woke"
     sleep 1
