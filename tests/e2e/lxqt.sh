@@ -67,7 +67,7 @@ settings_round() {
 }
 
 # notification_card: lxqt-notificationd's card on screen, "" while there is none.
-notification_card() { windows_of "$SERVER_PID" | awk '{ print $3; exit }'; }
+notification_card() { windows_of "$SERVER_PID" | awk "$AWK_FIELD"'{ print field("id"); exit }'; }
 card_shown() { [[ -n $(notification_card) ]]; }
 card_gone() { [[ -z $(notification_card) ]]; }
 
