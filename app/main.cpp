@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "app/EmbeddedTextVetting.h"
 #include "app/Identity.h"
 #include "daily/DailyChoice.h"
 #include "platform/FileVersion.h"
@@ -10,7 +9,6 @@
 #include "scripture/ScriptureReading.h"
 #include "ui/HighDpiScaling.h"
 #include "ui/MainWindow.h"
-#include "ui/TrayIconPlacement.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -26,8 +24,9 @@ int main(int argc, char *argv[])
     if (const int refused = instance.claimOrExitCode())
         return refused;
 
-    // The text is read while the toolkit starts; the settings window takes it when it loads.
-    ScriptureReading scripture(QString::fromLatin1(kEmbeddedScripturePath), kEmbeddedTextVetting);
+    // The text is read while the toolkit starts (a third of start-up); the settings window builds
+    // its model from this reading.
+    ScriptureReading scripture(QString::fromLatin1(kEmbeddedScripturePath));
 
     // Nothing here draws with OpenGL; without this the first balloon makes the xcb platform load
     // the whole GL driver stack, which costs about 50 ms and 50 MB. Set here rather than through
@@ -35,7 +34,6 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     scaleForHighDpi();
     QApplication app(argc, argv);
-    scripture.applicationBuilt();
 
     QString version = QStringLiteral("1.0.0.0");
     const std::wstring executable = QCoreApplication::applicationFilePath().toStdWString();
@@ -55,13 +53,11 @@ int main(int argc, char *argv[])
     quitOnTerminationSignals(app);
     quitAtSessionEnd(app);
 
-    MainWindow window;
+    MainWindow window(scripture);
     window.setWindowTitle(QCoreApplication::applicationName());
     // Long enough for the balloon to be on the screen first: the trim is not on the way to it.
     constexpr int heapTrimDelayMs = 1000;
-    whenTrayIconPlaced(&window, [&window] {
-        window.showMessage();
-        QTimer::singleShot(heapTrimDelayMs, &releaseFreedHeap);
-    });
+    window.showMessage();
+    QTimer::singleShot(heapTrimDelayMs, &releaseFreedHeap);
     return app.exec();
 }
