@@ -406,9 +406,11 @@ wait_balloon_gone() {
     wait_until "$E2E_PATIENCE" balloon_gone "$1" || fail "balloon $(balloon_id "$1") did not go away"
 }
 
+# menu_after MARK: the first menu of the program mapped after MARK. Qt 5 types a menu as a popup
+# menu; Qt 6 leaves the type of its menus' override-redirect windows normal.
 menu_after() {
     awk -v mark="$1" -v pid="pid=$APP_PID" \
-        'NR > mark && $2 == "map" && $4 == pid && $6 ~ /menu/ { print NR, $0; exit }' \
+        'NR > mark && $2 == "map" && $4 == pid && ($6 ~ /menu/ || ($5 == "override=1" && $6 == "type=normal")) { print NR, $0; exit }' \
         "$E2E_TMP/events.log"
 }
 menu_shown_after() { [[ -n $(menu_after "$1") ]]; }

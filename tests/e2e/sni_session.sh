@@ -108,19 +108,37 @@ host_registered() { [[ $(watcher_property IsStatusNotifierHostRegistered) == "(<
 
 # ---- the program's item and its menu --------------------------------------------------------
 
-item_service() {
-    watcher_property RegisteredStatusNotifierItems |
-        grep -o "org\.kde\.StatusNotifierItem-$APP_PID-[0-9]*" | head -n 1
+# registered_items: the watcher's entries, one a line. Qt 5 registers a bus name of its own
+# (org.kde.StatusNotifierItem-PID-N, the object at /StatusNotifierItem), Qt 6.8 its connection's
+# unique name and the object's path (":1.21/StatusNotifierItem").
+registered_items() { watcher_property RegisteredStatusNotifierItems | grep -o "'[^']*'" | tr -d "'"; }
+# item_entry: "SERVICE PATH" of the item whose bus connection is the program's (APP_PID).
+item_entry() {
+    local entry service path pid
+    for entry in $(registered_items); do
+        service=${entry%%/*}
+        path=/StatusNotifierItem
+        [[ $entry == */* ]] && path=/${entry#*/}
+        pid=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+            --method org.freedesktop.DBus.GetConnectionUnixProcessID "$service" 2>/dev/null |
+            sed -n 's/^(uint32 \([0-9]*\),)$/\1/p')
+        if [[ $pid == "$APP_PID" ]]; then
+            echo "$service $path"
+            return
+        fi
+    done
 }
-item_registered() { [[ -n $(item_service) ]]; }
+item_service() { item_entry | cut -d' ' -f1; }
+item_path() { item_entry | cut -d' ' -f2; }
+item_registered() { [[ -n $(item_entry) ]]; }
 item_call() { # item_call METHOD ARG...
     local method=$1
     shift
-    gdbus call --session --dest "$(item_service)" --object-path /StatusNotifierItem \
+    gdbus call --session --dest "$(item_service)" --object-path "$(item_path)" \
         --method "org.kde.StatusNotifierItem.$method" -- "$@" >/dev/null
 }
 item_property() {
-    gdbus call --session --dest "$(item_service)" --object-path /StatusNotifierItem \
+    gdbus call --session --dest "$(item_service)" --object-path "$(item_path)" \
         --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem "$1"
 }
 menu_path() { item_property Menu | grep -o "'/[^']*'" | tr -d "'"; }
