@@ -4,6 +4,7 @@
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 
+#include <QRandomGenerator>
 #include <QSet>
 #include <QStringView>
 
@@ -70,6 +71,11 @@ int drawIndex(int size, const RandomSource &random)
 int drawFromCLibrary()
 {
     return std::rand();
+}
+
+void seedDrawsFromSystem()
+{
+    std::srand(QRandomGenerator::system()->generate());
 }
 
 std::optional<VersePosition> drawPosition(const QList<Book *> &books, const RandomSource &random)

@@ -6,7 +6,7 @@ set -euo pipefail
 
 build_packages=(
     g++ make cmake pkg-config
-    qtbase5-dev qtbase5-dev-tools qt6-base-dev qt6-base-dev-tools libxcb1-dev
+    qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev qt6-base-dev qt6-base-dev-tools libxcb1-dev
     fonts-crosextra-carlito fonts-dejavu-core
 )
 test_packages=(
@@ -21,7 +21,19 @@ test_packages=(
     libgl1-mesa-dri
     shellcheck clang-format
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
+    # The desktops the end-to-end tests run the program on (tests/e2e/desktop.sh); wlpointer is a
+    # Wayland client.
+    sway waybar mako-notifier libwayland-dev
+    gnome-shell gnome-shell-extension-appindicator gjs
+    plasma-workspace plasma-desktop kwin-x11 kactivitymanagerd plasma-integration
+    lxqt-panel lxqt-notificationd lxqt-qtplugin
 )
+# What Debian 12 and 13 name differently: KDE Frameworks 5 and 6, and LXQt's theme for Qt 5 beside
+# its Qt 6 one.
+case $(. /etc/os-release && echo "${VERSION_ID:-}") in
+    12) test_packages+=(kded5 libkf5globalaccel-bin) ;;
+    *) test_packages+=(kded6 kglobalacceld lxqt-qt5plugin) ;;
+esac
 
 case "${1:-}" in
     run) packages=("${build_packages[@]}") ;;
@@ -39,5 +51,5 @@ done
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update
-"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"

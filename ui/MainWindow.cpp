@@ -10,6 +10,7 @@
 #include "scripture/Verse.h"
 #include "ui/AboutDialog.h"
 #include "ui/BalloonText.h"
+#include "ui/ScreenFit.h"
 #include "ui/SettingsKeys.h"
 #include "ui/TrayIcon.h"
 #include "ui/VerseDialog.h"
@@ -31,9 +32,10 @@ constexpr int kCloseNoticeMilliseconds = 1000;
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(ScriptureReading &scripture, QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
+    , scripture(scripture)
 {
     ui->setupUi(this);
     loadSettings();
@@ -88,6 +90,8 @@ void MainWindow::show()
     adjustSize();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     QMainWindow::show();
+    // After showing, where the frame's size is known.
+    keepWhollyOnScreen(this);
 }
 
 void MainWindow::showMessage()
@@ -171,9 +175,9 @@ void MainWindow::startupChanged()
 
 void MainWindow::readBooks()
 {
-    // main has begun the pass on a thread of its own; the model is built here, on this thread,
-    // book by book as the pass delivers them.
-    ScriptureReading::load(QString::fromLatin1(kEmbeddedScripturePath), this, books);
+    // The pass runs on a thread of its own; the model is built here, on this thread, book by book
+    // as the pass delivers them.
+    scripture.buildInto(this, books);
 }
 
 void MainWindow::generateRandom()
