@@ -50,7 +50,11 @@ stop_panel() {
 }
 
 items_of_program() {
-    watcher_property RegisteredStatusNotifierItems | grep -o "StatusNotifierItem-$APP_PID-" | wc -l
+    local entry count=0
+    for entry in $(registered_items); do
+        [[ $(bus_name_pid "${entry%%/*}") == "$APP_PID" ]] && count=$((count + 1))
+    done
+    echo "$count"
 }
 
 case $case_name in
