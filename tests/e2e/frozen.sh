@@ -49,14 +49,6 @@ stop_panel() {
     [[ $owner == "$PANEL_PID" ]] || stopped "$owner"
 }
 
-items_of_program() {
-    local entry count=0
-    for entry in $(registered_items); do
-        [[ $(bus_name_pid "${entry%%/*}") == "$APP_PID" ]] && count=$((count + 1))
-    done
-    echo "$count"
-}
-
 case $case_name in
 panel-close)
     # Closing the settings window brings the icon back, which Qt 5 does with blocking calls to
