@@ -21,6 +21,9 @@ shell_eval() {
     printf '%s\n' "${reply%\')}"
 }
 
+# shell_is JS VALUE: JS has that value in the shell.
+shell_is() { [[ $(shell_eval "$1") == "$2" ]]; }
+
 # The shell's system services (logind, accounts) look on the system bus; one of the test's own,
 # with nobody on it, answers that none is there.
 system_bus_start() {
@@ -96,6 +99,15 @@ global.quillmerePointer = seat.create_virtual_device(imports.gi.Clutter.InputDev
 true
 JS
 )" >/dev/null || fail "no virtual pointer"
+    # The shell starts in the overview, which holds the pointer until the user leaves it.
+    wait_until "$E2E_PATIENCE" shell_is 'Main.layoutManager._startingUp' false || fail "the shell did not finish starting"
+    shell_eval 'Main.overview.hide(); true' >/dev/null
+    wait_until "$E2E_PATIENCE" shell_is 'Main.overview.visible || Main.overview.animationInProgress' false ||
+        fail "the overview stays"
+    # The shell tells that it was put in unsafe mode with a notification of its own; gone, it
+    # leaves the banner to the program's.
+    shell_eval 'Main.messageTray.getSources().forEach(s => s.destroy()); true' >/dev/null
+    wait_until "$E2E_PATIENCE" shell_is '!Main.messageTray._banner' true || fail "the shell's own banner stays"
     # The notification service, as the session bus would start it.
     local -a service
     read -r -a service < <(sed -n 's/^Exec=//p' "$(desktop_service_file org.gnome.Shell.Notifications)")
@@ -120,15 +132,20 @@ desktop_service_file() {
 
 # pointer_click X Y: the shell's pointer to X,Y and a left click there.
 pointer_click() {
-    pointer_do "notify_absolute_motion(imports.gi.GLib.get_monotonic_time(), $1, $2)"
-    pointer_do 'notify_button(imports.gi.GLib.get_monotonic_time(), BTN_LEFT, imports.gi.Clutter.ButtonState.PRESSED)'
-    pointer_do 'notify_button(imports.gi.GLib.get_monotonic_time(), BTN_LEFT, imports.gi.Clutter.ButtonState.RELEASED)'
-}
-# pointer_do CALL: one call on the pointer (its buttons are the kernel's codes), each in a main-loop turn of its own, as a real
-# device's events come.
-pointer_do() {
-    shell_eval "const BTN_LEFT = 0x110; global.quillmerePointer.$1; true" >/dev/null || fail "the pointer's $1 failed"
+    shell_eval "$(cat <<JS
+const p = global.quillmerePointer, Clutter = imports.gi.Clutter, t = imports.gi.GLib.get_monotonic_time();
+p.notify_absolute_motion(t, $1, $2);
+true
+JS
+)" >/dev/null || fail "the pointer did not move to $1,$2"
     sleep 0.1
+    shell_eval "$(cat <<'JS'
+const p = global.quillmerePointer, Clutter = imports.gi.Clutter, t = imports.gi.GLib.get_monotonic_time();
+p.notify_button(t, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
+p.notify_button(t + 50000, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.RELEASED);
+true
+JS
+)" >/dev/null || fail "the click failed"
 }
 
 # banner: "X Y WIDTH HEIGHT" of the notification banner on screen, once it has slid into place.

@@ -25,8 +25,13 @@ CONF
 CONF
     # Notifications in the middle of the screen, where notice_click presses.
     printf 'anchor=center\n' >"$XDG_CONFIG_HOME/mako/config"
+    # That user may not reach a build inside root's home: it runs copies.
+    mkdir -p "$E2E_TMP/bin"
+    install -m 0755 "$QUILLMERE" "$WLPOINTER" "$E2E_TMP/bin/"
+    QUILLMERE=$E2E_TMP/bin/$(basename "$QUILLMERE")
+    WLPOINTER=$E2E_TMP/bin/$(basename "$WLPOINTER")
     chown -R "$SWAY_USER:$SWAY_USER" "$E2E_TMP"
-    # Under the sanitizers that user may not reach the suppressions file inside root's checkout.
+    # Nor the suppressions file of the sanitizers.
     if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]*) ]]; then
         install -m 0644 "${BASH_REMATCH[1]}" "$TMPDIR/lsan.supp"
         export LSAN_OPTIONS=${LSAN_OPTIONS/"${BASH_REMATCH[0]}"/suppressions=$TMPDIR/lsan.supp}
