@@ -130,22 +130,35 @@ desktop_service_file() {
     fail "no D-Bus service file for $1"
 }
 
-# pointer_click X Y: the shell's pointer to X,Y and a left click there.
+# pointer_click X Y [BUTTON]: the shell's pointer to X,Y and a click there (BUTTON 1, the left).
 pointer_click() {
+    pointer_move "$1" "$2"
+    sleep 0.1
     shell_eval "$(cat <<JS
 const p = global.quillmerePointer, Clutter = imports.gi.Clutter, t = imports.gi.GLib.get_monotonic_time();
-p.notify_absolute_motion(t, $1, $2);
-true
-JS
-)" >/dev/null || fail "the pointer did not move to $1,$2"
-    sleep 0.1
-    shell_eval "$(cat <<'JS'
-const p = global.quillmerePointer, Clutter = imports.gi.Clutter, t = imports.gi.GLib.get_monotonic_time();
-p.notify_button(t, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
-p.notify_button(t + 50000, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.RELEASED);
+p.notify_button(t, ${3:-1}, Clutter.ButtonState.PRESSED);
+p.notify_button(t + 50000, ${3:-1}, Clutter.ButtonState.RELEASED);
 true
 JS
 )" >/dev/null || fail "the click failed"
+}
+
+pointer_move() {
+    shell_eval "global.quillmerePointer.notify_absolute_motion(imports.gi.GLib.get_monotonic_time(), $1, $2); true" \
+        >/dev/null || fail "the pointer did not move to $1,$2"
+}
+
+# The AppIndicator extension's icon in the top bar, "X Y WIDTH HEIGHT".
+indicator_icon() {
+    shell_eval 'const i = Main.panel._rightBox.get_children().map(c => c.get_first_child()).find(c => c && c.constructor.name.includes("IndicatorStatusIcon")); i ? [...i.get_transformed_position(), ...i.get_transformed_size()].map(Math.round).join(" ") : ""' |
+        tr -d '"'
+}
+# A real middle click on it: the shell shows a banner only to a user it sees active.
+icon_middle_click() {
+    local x y w h
+    read -r x y w h <<<"$(indicator_icon)"
+    [[ -n $h ]] || fail "no AppIndicator icon in the top bar"
+    pointer_click $((x + w / 2)) $((y + h / 2)) 2
 }
 
 # banner: "X Y WIDTH HEIGHT" of the notification banner on screen, once it has slid into place.
@@ -154,8 +167,16 @@ banner() {
         tr -d '"'
 }
 banner_shown() { [[ -n $(banner) ]]; }
+# The hand moves on the screen while the user waits: a banner queued behind one that was closed
+# while it showed waits for the user's next move (GNOME Shell 43).
+hand_moved_banner_shown() {
+    pointer_move $((640 + SECONDS % 2)) 400
+    banner_shown
+}
+notices_gone() { shell_is '!Main.messageTray._banner' true; }
 notice_click() {
-    wait_until "$E2E_PATIENCE" banner_shown || fail "GNOME Shell shows no banner"
+    wait_until "$E2E_PATIENCE" hand_moved_banner_shown ||
+        fail "GNOME Shell shows no banner: $(shell_eval 'JSON.stringify([Main.messageTray._notificationQueue.map(n => n.title), Main.messageTray._notificationState, Main.messageTray._busy, Main.messageTray.getSources().map(s => s.title + ":" + s.notifications.length)])')"
     local x y w h
     read -r x y w h <<<"$(banner)"
     pointer_click $((x + w / 2)) $((y + h / 2))

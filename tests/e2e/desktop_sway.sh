@@ -72,6 +72,7 @@ pointer_click() {
 
 # mako's notifications on screen, one line each.
 notices() { makoctl list | grep -c '"app-name"' || true; }
+notices_gone() { count_is_number notices 0; }
 notice_click() {
     wait_until "$E2E_PATIENCE" count_is_number notices 1 || fail "mako shows no notification"
     pointer_click 640 400
