@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+class NotificationServer;
+
 // The desktop's notification service, used where the tray's balloons cannot report a click or
 // there is no tray at all. Of each kind at most one of the program's notifications is on screen:
 // a new one takes the place of the one before.
@@ -32,5 +34,6 @@ private slots:
 private:
     void close(uint id);
 
+    NotificationServer *server = nullptr;
     NotificationLedger ledger;
 };

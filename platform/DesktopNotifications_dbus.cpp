@@ -2,6 +2,7 @@
 #include "platform/DesktopNotifications.h"
 
 #include "platform/NotificationMarkup.h"
+#include "platform/NotificationServer.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -13,9 +14,9 @@
 
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.Notifications");
-const QString path = QStringLiteral("/org/freedesktop/Notifications");
-const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
+using NotificationBus::interfaceName;
+using NotificationBus::path;
+using NotificationBus::service;
 // What Qt's own D-Bus tray icon sends for QSystemTrayIcon::Information.
 const QString informationIcon = QStringLiteral("dialog-information");
 // Plasma's answer to a notification sent within about a second of the same one: it drops it, and
@@ -23,16 +24,15 @@ const QString informationIcon = QStringLiteral("dialog-information");
 const QString excessError =
     QStringLiteral("org.freedesktop.Notifications.Error.ExcessNotificationGeneration");
 
-QDBusMessage call(const QString &method)
-{
-    return QDBusMessage::createMethodCall(service, path, interfaceName, method);
-}
-
 } // namespace
 
 DesktopNotifications::DesktopNotifications(QObject *parent)
     : QObject(parent)
+    , server(new NotificationServer(this))
 {
+    // A new server never issued the old one's ids, so nothing it sends is about those.
+    connect(server, &NotificationServer::ownerChanged, this,
+            [this] { ledger = NotificationLedger(); });
     // The service's signals may be broadcast to every client (xfce4-notifyd does), so each one
     // is checked against the program's own notifications.
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -51,37 +51,34 @@ void DesktopNotifications::show(NotificationKind kind, const QString &title, con
         return;
     }
 
-    QDBusMessage capabilities = call(QStringLiteral("GetCapabilities"));
-    const QDBusPendingReply<QStringList> reply = bus.asyncCall(capabilities);
-    auto *watcher = new QDBusPendingCallWatcher(reply, this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, kind, title, text, milliseconds] {
-                watcher->deleteLater();
-                const QDBusPendingReply<QStringList> capabilities = *watcher;
-                const bool markup = capabilities.isValid()
-                    && capabilities.value().contains(QStringLiteral("body-markup"));
+    server->whenKnown(
+        this,
+        [this, kind, title, text, milliseconds](const std::optional<QStringList> &capabilities) {
+            if (!capabilities) {
+                emit undelivered();
+                return;
+            }
+            const bool markup = capabilities->contains(QStringLiteral("body-markup"));
 
-                QVariantMap hints;
-                hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
-                hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
-                const QStringList actions{defaultNotificationAction(), tr("Read")};
+            QVariantMap hints;
+            hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
+            hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
+            const QStringList actions{defaultNotificationAction(), tr("Read")};
 
-                QDBusMessage notify = call(QStringLiteral("Notify"));
-                // Never a replace: on GNOME Shell each one adds a click handler to the banner.
-                notify << QCoreApplication::applicationName() << uint(0) << informationIcon << title
-                       << (markup ? escapedForMarkup(text) : text) << actions << hints
-                       << milliseconds;
-                auto *sent = new QDBusPendingCallWatcher(
-                    QDBusConnection::sessionBus().asyncCall(notify), this);
-                connect(sent, &QDBusPendingCallWatcher::finished, this, [this, sent, kind] {
-                    sent->deleteLater();
-                    const QDBusPendingReply<uint> id = *sent;
-                    if (id.isValid())
-                        close(ledger.sent(kind, id.value()));
-                    else if (id.error().name() != excessError)
-                        emit undelivered();
-                });
+            QDBusMessage notify = NotificationBus::method(QStringLiteral("Notify"));
+            // Never a replace: on GNOME Shell each one adds a click handler to the banner.
+            notify << QCoreApplication::applicationName() << uint(0) << informationIcon << title
+                   << (markup ? escapedForMarkup(text) : text) << actions << hints << milliseconds;
+            auto *sent = new QDBusPendingCallWatcher(server->call(notify), this);
+            connect(sent, &QDBusPendingCallWatcher::finished, this, [this, sent, kind] {
+                sent->deleteLater();
+                const QDBusPendingReply<uint> id = *sent;
+                if (id.isValid())
+                    close(ledger.sent(kind, id.value()));
+                else if (id.error().name() != excessError)
+                    emit undelivered();
             });
+        });
 }
 
 void DesktopNotifications::actionInvoked(uint id, const QString &action)
@@ -101,7 +98,7 @@ void DesktopNotifications::close(uint id)
 {
     if (id == 0)
         return;
-    QDBusMessage closing = call(QStringLiteral("CloseNotification"));
+    QDBusMessage closing = NotificationBus::method(QStringLiteral("CloseNotification"));
     closing << id;
     QDBusConnection::sessionBus().asyncCall(closing);
 }

@@ -31,9 +31,10 @@ constexpr int kCloseNoticeMilliseconds = 1000;
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(ScriptureReading &scripture, QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
+    , scripture(scripture)
 {
     ui->setupUi(this);
     loadSettings();
@@ -173,9 +174,9 @@ void MainWindow::startupChanged()
 
 void MainWindow::readBooks()
 {
-    // main has begun the pass on a thread of its own; the model is built here, on this thread,
-    // book by book as the pass delivers them.
-    ScriptureReading::load(QString::fromLatin1(kEmbeddedScripturePath), this, books);
+    // The pass runs on a thread of its own; the model is built here, on this thread, book by book
+    // as the pass delivers them.
+    scripture.buildInto(this, books);
 }
 
 void MainWindow::generateRandom()

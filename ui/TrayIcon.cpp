@@ -3,21 +3,9 @@
 
 #include "platform/DesktopNotifications.h"
 #include "platform/TrayHost.h"
+#include "ui/TrayIconPlacement.h"
 
-#include <QTimer>
-
-namespace {
-
-// Quick looks while a login's panel is still on its way, then slow ones for a desktop that may
-// never get a tray, so that waiting costs next to nothing.
-constexpr int trayPollMs = 250;
-constexpr int trayQuickLooks = 120;
-constexpr int traySlowPollMs = 2000;
-// A panel such as Xfce's takes the XEmbed selection and registers its StatusNotifierItem host
-// moments apart; where the watcher is already up, give the host this many looks to follow.
-constexpr int xembedWaitLimit = 8;
-
-} // namespace
+#include <QPointer>
 
 TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
     : QObject(parent)
@@ -28,29 +16,31 @@ TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
 {
     connect(notifications, &DesktopNotifications::clicked, this, &TrayIcon::messageClicked);
     connect(notifications, &DesktopNotifications::undelivered, this, [this] {
-        if (!qtIcon && lastWasVerse)
+        if (lastWasVerse && !iconOnScreen())
             emit unseen();
     });
-    const bool statusNotifierHost = host->hasStatusNotifierHost();
-    if (!host->mayAppearLater() || statusNotifierHost || host->hasXEmbedTray()) {
-        createIcon(statusNotifierHost);
-        return;
-    }
-    trayPoll = new QTimer(this);
-    connect(trayPoll, &QTimer::timeout, this, &TrayIcon::lookForTray);
-    trayPoll->start(trayPollMs);
+    connect(host, &TrayHost::changed, this, &TrayIcon::trayChanged);
+    connect(host, &TrayHost::answered, this, &TrayIcon::watcherAnswered);
+    trayChanged();
 }
 
 void TrayIcon::show()
 {
     wanted = true;
-    if (qtIcon)
+    if (!qtIcon)
+        return;
+    if (onStatusNotifierHost) {
+        showWhenAnswered = true;
+        host->ask();
+    } else {
         qtIcon->show();
+    }
 }
 
 void TrayIcon::hide()
 {
     wanted = false;
+    showWhenAnswered = false;
     if (qtIcon)
         qtIcon->hide();
 }
@@ -58,40 +48,71 @@ void TrayIcon::hide()
 void TrayIcon::showMessage(NotificationKind kind, const QString &title, const QString &text,
                            int milliseconds)
 {
-    if (qtIcon && !onStatusNotifierHost)
-        qtIcon->showMessage(title, text, QSystemTrayIcon::Information, milliseconds);
-    else
-        notifications->show(kind, title, text, milliseconds);
     lastWasVerse = kind == NotificationKind::DaysVerse;
+    const Message message{kind, title, text, milliseconds};
+    if (host->settled())
+        deliver(message);
+    else
+        waiting = message;
 }
 
-void TrayIcon::lookForTray()
+void TrayIcon::trayChanged()
 {
-    if (++trayLooks == trayQuickLooks)
-        trayPoll->setInterval(traySlowPollMs);
-    const bool statusNotifierHost = host->hasStatusNotifierHost();
-    if (!statusNotifierHost) {
-        if (!host->hasXEmbedTray())
-            return;
-        if (host->hasStatusNotifierWatcher() && ++xembedWaits < xembedWaitLimit)
-            return;
+    const TrayHost::Tray tray = host->tray();
+    if (!qtIcon && tray != TrayHost::Tray::None)
+        createIcon(tray == TrayHost::Tray::StatusNotifier);
+    if (host->settled() && waiting) {
+        const Message message = *waiting;
+        waiting.reset();
+        deliver(message);
     }
-    trayPoll->stop();
-    createIcon(statusNotifierHost);
 }
 
-void TrayIcon::createIcon(bool statusNotifierHost)
+void TrayIcon::watcherAnswered()
 {
-    // Qt asks the same question when the first icon is made, and keeps its answer; the host's
-    // questions (and its X connection) are not needed any more.
-    onStatusNotifierHost = statusNotifierHost;
-    delete host;
-    host = nullptr;
+    if (qtIcon && showWhenAnswered && wanted) {
+        showWhenAnswered = false;
+        qtIcon->show();
+    }
+}
+
+void TrayIcon::createIcon(bool statusNotifier)
+{
+    // Qt makes the same choice when the first icon is made, and keeps it for the whole run; on a
+    // D-Bus tray this comes right after the watcher's answer.
+    onStatusNotifierHost = statusNotifier;
     qtIcon = new QSystemTrayIcon(icon, this);
     qtIcon->setContextMenu(menu);
+    // A click on the icon shows it is on screen, whatever the desktop said; it comes before the
+    // click is passed on, so a balloon it asks for never counts as unseen.
+    connect(qtIcon, &QSystemTrayIcon::activated, this, [this] { clickedOn = true; });
     connect(qtIcon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
     if (!onStatusNotifierHost)
         connect(qtIcon, &QSystemTrayIcon::messageClicked, this, &TrayIcon::messageClicked);
     if (wanted)
         qtIcon->show();
+}
+
+void TrayIcon::deliver(const Message &message)
+{
+    if (!qtIcon || onStatusNotifierHost || !host->shows(TrayHost::Tray::Embedding)) {
+        notifications->show(message.kind, message.title, message.text, message.milliseconds);
+        return;
+    }
+    // A balloon shown before the tray has placed a new icon would point at the screen's corner.
+    const QPointer<QSystemTrayIcon> shownIcon = qtIcon;
+    whenTrayIconPlaced(this, [shownIcon, message] {
+        if (shownIcon)
+            shownIcon->showMessage(message.title, message.text, QSystemTrayIcon::Information,
+                                   message.milliseconds);
+    });
+}
+
+// Where the icon is, the program is not invisible, whatever became of a notification.
+bool TrayIcon::iconOnScreen() const
+{
+    return qtIcon && qtIcon->isVisible()
+        && (clickedOn
+            || host->shows(onStatusNotifierHost ? TrayHost::Tray::StatusNotifier
+                                                : TrayHost::Tray::Embedding));
 }

@@ -5,17 +5,19 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QString>
 #include <QSystemTrayIcon>
+
+#include <optional>
 
 class DesktopNotifications;
 class QMenu;
-class QTimer;
 class TrayHost;
 
 // The program's place in the tray, also on desktops whose tray comes up after the program or
-// never. The QSystemTrayIcon is created once a tray is there (see TrayHost for why it waits);
-// until then, and on a StatusNotifierItem tray, balloons go to the desktop's notification
-// service, where Qt's own would offer no click and would swap the icon for a warning.
+// never. The QSystemTrayIcon is made once TrayHost says where it goes; until then, and on a
+// StatusNotifierItem tray, balloons go to the desktop's notification service, where Qt's own
+// would offer no click and would swap the icon for a warning.
 class TrayIcon : public QObject
 {
     Q_OBJECT
@@ -25,7 +27,8 @@ public:
 
     void show();
     void hide();
-    // A click on the balloon is reported as messageClicked().
+    // A click on the balloon is reported as messageClicked(). One asked for before the desktop
+    // has said where it would go waits for that answer.
     void showMessage(NotificationKind kind, const QString &title, const QString &text,
                      int milliseconds);
 
@@ -37,20 +40,33 @@ signals:
     void unseen();
 
 private slots:
-    void lookForTray();
+    void trayChanged();
+    void watcherAnswered();
 
 private:
-    void createIcon(bool statusNotifierHost);
+    struct Message
+    {
+        NotificationKind kind;
+        QString title;
+        QString text;
+        int milliseconds;
+    };
+
+    void createIcon(bool statusNotifier);
+    void deliver(const Message &message);
+    bool iconOnScreen() const;
 
     QIcon icon;
     QMenu *menu;
     TrayHost *host;
     DesktopNotifications *notifications;
-    QTimer *trayPoll = nullptr;
     QSystemTrayIcon *qtIcon = nullptr;
+    std::optional<Message> waiting;
     bool onStatusNotifierHost = false;
     bool wanted = false;
+    // Qt 5's D-Bus icon asks its watcher with blocking calls whenever it is shown, so it is shown
+    // only once the watcher has just answered a question of the program's own.
+    bool showWhenAnswered = false;
     bool lastWasVerse = false;
-    int xembedWaits = 0;
-    int trayLooks = 0;
+    bool clickedOn = false;
 };

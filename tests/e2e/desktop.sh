@@ -132,7 +132,7 @@ main)
         wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
     fi
     days=$(wait_notify 0)
-    expect_field "$days" 3 "Today Bible verse" "the notification's summary"
+    expect_field "$days" summary "Today Bible verse" "the notification's summary"
     notice_click
     expect_one_reader
     readers_close

@@ -45,7 +45,7 @@ CONF
 }
 
 # notices: lxqt-notificationd's window while it shows a notification.
-notices() { windows_of "$SERVER_PID" | awk '{ print $3 }'; }
+notices() { windows_of "$SERVER_PID" | awk "$AWK_FIELD"'{ print field("id") }'; }
 
 notices_gone() { count_is notices 0; }
 

@@ -45,7 +45,7 @@ desktop_start() {
 }
 
 # notices: plasmashell's notification popups on screen.
-notices() { windows_of "$SERVER_PID" | awk '$6 == "type=notification" { print $3 }'; }
+notices() { windows_of "$SERVER_PID" | awk "$AWK_FIELD"'field("type") == "notification" { print field("id") }'; }
 
 notices_gone() { count_is notices 0; }
 notice_click() {

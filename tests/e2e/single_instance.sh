@@ -18,7 +18,7 @@ second=$APP_PID
 app_wait_exit "$second"
 ((APP_STATUS == 4)) || fail "the second copy ended with $APP_STATUS, expected 4"
 [[ ! -s $APP_LOG ]] || fail "the second copy said: $(cat "$APP_LOG")"
-awk -v mark="$mark" -v pid="pid=$second" 'NR > mark && $4 == pid' "$E2E_TMP/events.log" |
+awk -v mark="$mark" -v pid="$second" "$AWK_FIELD"'NR > mark && field("pid") == pid' "$E2E_TMP/events.log" |
     grep -q . && fail "the second copy showed a window"
 [[ ! -e $DATA_FILE ]] || fail "the second copy wrote data.dat"
 

@@ -11,6 +11,7 @@
 #include "daily/ShownVerseLog.h"
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
+#include "scripture/ScriptureReading.h"
 #include "scripture/Verse.h"
 #include "ui/AboutDialog.h"
 #include "ui/MainWindow.h"
@@ -77,7 +78,8 @@ void ProgramWalkTest::initTestCase()
 
 void ProgramWalkTest::walkThroughTheProgramAndQuit()
 {
-    auto *window = new MainWindow;
+    ScriptureReading scripture(QString::fromLatin1(kEmbeddedScripturePath));
+    auto *window = new MainWindow(scripture);
     window->setWindowTitle(QCoreApplication::applicationName());
     window->showMessage();
 
@@ -131,7 +133,8 @@ void ProgramWalkTest::walkThroughTheProgramAndQuit()
 
 void ProgramWalkTest::theWindowDeletesTheWholeTextOnce()
 {
-    auto *window = new MainWindow;
+    ScriptureReading scripture(QString::fromLatin1(kEmbeddedScripturePath));
+    auto *window = new MainWindow(scripture);
     const QList<Book *> books = window->findChildren<Book *>();
     const QList<Chapter *> chapters = window->findChildren<Chapter *>();
     const QList<Verse *> verses = window->findChildren<Verse *>();

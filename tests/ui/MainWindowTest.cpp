@@ -4,6 +4,7 @@
 #include "daily/DailyChoice.h"
 #include "daily/ShownVerseLog.h"
 #include "platform/StartAtLogon.h"
+#include "scripture/ScriptureReading.h"
 #include "support/VerseDialogView.h"
 #include "ui/SettingsKeys.h"
 #include "ui/VerseDialog.h"
@@ -21,6 +22,7 @@
 #include <QSystemTrayIcon>
 
 #include <limits>
+#include <list>
 #include <memory>
 
 class MainWindowTest : public QObject
@@ -55,6 +57,8 @@ private:
 
     QTemporaryDir workingDirectory;
     QString previousDirectory;
+    // Each window's text, read as main reads it; they outlive the windows.
+    std::list<ScriptureReading> readings;
 };
 
 void MainWindowTest::initTestCase()
@@ -82,7 +86,8 @@ void MainWindowTest::cleanup()
 
 std::unique_ptr<MainWindow> MainWindowTest::makeWindow()
 {
-    auto window = std::make_unique<MainWindow>();
+    readings.emplace_back(QString::fromLatin1(kEmbeddedScripturePath));
+    auto window = std::make_unique<MainWindow>(readings.back());
     window->setWindowTitle(QCoreApplication::applicationName());
     return window;
 }
