@@ -25,6 +25,9 @@ readers_close() {
     wait_until "$E2E_PATIENCE" count_is readers 0 || fail "the reading windows did not close"
 }
 
+# What a desktop's file checks of the reading window besides (desktop_sway.sh: its app_id).
+reader_checks() { :; }
+
 # The icon's middle click, as the host passes it on.
 icon_middle_click() { item_call SecondaryActivate 0 0; }
 
@@ -119,7 +122,7 @@ middle_click() {
     local count
     count=$(notify_count)
     icon_middle_click
-    expect_field "$(wait_notify "$count")" 3 "Today Bible verse" "the summary after a middle click"
+    expect_field "$(wait_notify "$count")" summary "Today Bible verse" "the summary after a middle click"
 }
 
 session_begin
@@ -135,6 +138,7 @@ main)
     expect_field "$days" summary "Today Bible verse" "the notification's summary"
     notice_click
     expect_one_reader
+    reader_checks
     readers_close
     if [[ $tray == no ]]; then
         settings_hidden || fail "the settings window shows, though a notification server is there"
@@ -167,7 +171,7 @@ history)
     readers_close
     count=$(notify_count)
     settings_round
-    expect_field "$(wait_notify "$count")" 3 '"Quillmere" in system tray' "the close notice's summary"
+    expect_field "$(wait_notify "$count")" summary '"Quillmere" in system tray' "the close notice's summary"
     # Once the notice has left the screen, the verse again and a click on it.
     wait_until "$E2E_PATIENCE" notices_gone || fail "the close notice stays on screen"
     middle_click

@@ -153,8 +153,10 @@ indicator_icon() {
     shell_eval 'const i = Main.panel._rightBox.get_children().map(c => c.get_first_child()).find(c => c && c.constructor.name.includes("IndicatorStatusIcon")); i ? [...i.get_transformed_position(), ...i.get_transformed_size()].map(Math.round).join(" ") : ""' |
         tr -d '"'
 }
-# A real middle click on it: the shell shows a banner only to a user it sees active.
+# A real middle click on it, once the banner before has left: a banner queued behind one that
+# closes while it shows stays unshown until the user comes back from being idle (GNOME Shell 43).
 icon_middle_click() {
+    wait_until "$E2E_PATIENCE" notices_gone || fail "the banner before stays"
     local x y w h
     read -r x y w h <<<"$(indicator_icon)"
     [[ -n $h ]] || fail "no AppIndicator icon in the top bar"
@@ -167,15 +169,13 @@ banner() {
         tr -d '"'
 }
 banner_shown() { [[ -n $(banner) ]]; }
-# The hand moves on the screen while the user waits: a banner queued behind one that was closed
-# while it showed waits for the user's next move (GNOME Shell 43).
-hand_moved_banner_shown() {
+# A banner stays while the user is away; it times out once the hand moves.
+notices_gone() {
     pointer_move $((640 + SECONDS % 2)) 400
-    banner_shown
+    shell_is '!Main.messageTray._banner' true
 }
-notices_gone() { shell_is '!Main.messageTray._banner' true; }
 notice_click() {
-    wait_until "$E2E_PATIENCE" hand_moved_banner_shown ||
+    wait_until "$E2E_PATIENCE" banner_shown ||
         fail "GNOME Shell shows no banner: $(shell_eval 'JSON.stringify([Main.messageTray._notificationQueue.map(n => n.title), Main.messageTray._notificationState, Main.messageTray._busy, Main.messageTray.getSources().map(s => s.title + ":" + s.notifications.length)])')"
     local x y w h
     read -r x y w h <<<"$(banner)"

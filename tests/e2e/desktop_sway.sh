@@ -70,8 +70,11 @@ pointer_click() {
     swaymsg -q seat - cursor release "button$button"
 }
 
-# mako's notifications on screen, one line each.
-notices() { makoctl list | grep -c '"app-name"' || true; }
+# mako's notifications on screen, by its own interface (makoctl's output differs between versions).
+notices() {
+    gdbus call --session --dest "$NOTIFICATIONS" --object-path /fr/emersion/Mako \
+        --method fr.emersion.Mako.ListNotifications | grep -o "'app-name'" | wc -l
+}
 notices_gone() { count_is_number notices 0; }
 notice_click() {
     wait_until "$E2E_PATIENCE" count_is_number notices 1 || fail "mako shows no notification"
@@ -91,6 +94,20 @@ def walk(node):
     for child in node.get("nodes", []) + node.get("floating_nodes", []):
         walk(child)
 walk(json.load(sys.stdin))' "$APP_PID"
+}
+# The reading window's app_id names the packaged desktop entry, so docks show its name and icon.
+reader_checks() {
+    local app_id
+    app_id=$(swaymsg -t get_tree -r | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("id") == int(sys.argv[1]):
+        print(node.get("app_id"))
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))' "$(readers | head -n 1)")
+    [[ -f $(dirname "$0")/../../packaging/$app_id.desktop ]] ||
+        fail "the reading window's app_id '$app_id' names no desktop entry of the program"
 }
 readers() { sway_windows | awk '$1 == "con" { print $2 }'; }
 settings_window() { sway_windows | awk '$1 == "floating_con" { print $2; exit }'; }
