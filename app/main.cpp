@@ -4,6 +4,7 @@
 #include "platform/FileVersion.h"
 #include "platform/HeapTrim.h"
 #include "platform/QuitOnSignal.h"
+#include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "scripture/ScriptureReading.h"
 #include "ui/HighDpiScaling.h"
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral("://images/main_icon.ico")));
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminationSignals(app);
+    quitAtSessionEnd(app);
 
     MainWindow window(scripture);
     window.setWindowTitle(QCoreApplication::applicationName());
