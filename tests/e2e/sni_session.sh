@@ -54,6 +54,9 @@ sni_notify_monitor() {
 # (app, replaces_id, icon, summary, body, actions, urgency, desktop_entry, image, expire).
 notify_calls() { awk 'index($0, "member=Notify\t") == 1' "$E2E_TMP/notify.log"; }
 notify_count() { notify_calls | wc -l; }
+# notify_closes: how many NotificationClosed signals went over the bus.
+notify_closes() { awk 'index($0, "member=NotificationClosed\t") == 1' "$E2E_TMP/notify.log" | wc -l; }
+notify_closes_above() { (($(notify_closes) > $1)); }
 # closed_by_call: the id of each notification closed by a CloseNotification call, one a line.
 closed_by_call() {
     local call
@@ -81,6 +84,10 @@ expect_field() {
 watcher_property() {
     gdbus call --session --dest "$WATCHER" --object-path /StatusNotifierWatcher \
         --method org.freedesktop.DBus.Properties.Get "$WATCHER" "$1" 2>/dev/null
+}
+# items_of_program: how many items of the program the watcher lists.
+items_of_program() {
+    watcher_property RegisteredStatusNotifierItems | grep -o "StatusNotifierItem-$APP_PID-" | wc -l
 }
 host_registered() { [[ $(watcher_property IsStatusNotifierHostRegistered) == "(<true>,)" ]]; }
 
