@@ -5,7 +5,21 @@
 #include "platform/TrayHost.h"
 #include "ui/TrayIconPlacement.h"
 
+#include <QMenu>
 #include <QPointer>
+
+namespace {
+
+// The same pictures in an icon with a cache key of its own.
+QIcon copyWithKeyOfItsOwn(const QIcon &icon)
+{
+    QIcon copy;
+    for (const QSize &size : icon.availableSizes())
+        copy.addPixmap(icon.pixmap(size));
+    return copy;
+}
+
+} // namespace
 
 TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
     : QObject(parent)
@@ -24,6 +38,12 @@ TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
     trayChanged();
 }
 
+TrayIcon::~TrayIcon()
+{
+    // Before the menu it may hold.
+    delete qtIcon;
+}
+
 void TrayIcon::show()
 {
     wanted = true;
@@ -33,7 +53,7 @@ void TrayIcon::show()
         showWhenAnswered = true;
         host->ask();
     } else {
-        qtIcon->show();
+        showIcon();
     }
 }
 
@@ -72,7 +92,7 @@ void TrayIcon::watcherAnswered()
 {
     if (qtIcon && showWhenAnswered && wanted) {
         showWhenAnswered = false;
-        qtIcon->show();
+        showIcon();
     }
 }
 
@@ -90,7 +110,30 @@ void TrayIcon::createIcon(bool statusNotifier)
     if (!onStatusNotifierHost)
         connect(qtIcon, &QSystemTrayIcon::messageClicked, this, &TrayIcon::messageClicked);
     if (wanted)
-        qtIcon->show();
+        showIcon();
+}
+
+void TrayIcon::showIcon()
+{
+    if (qtIcon->isVisible())
+        return;
+    // LXQt's platform theme makes its StatusNotifierItem anew at every show and exports the
+    // menu again, while the menu still carries the marker of the export before: libdbusmenu-qt
+    // then takes the menu as exported and sends it without entries ("No id for action"), so
+    // the menu is empty and Quit out of reach. A menu that was never exported goes out whole,
+    // so every show after the first gets a new copy of the menu.
+    // The new item also skips a picture whose cache key it takes for the one it has, and now and
+    // then finds the key of an item before it there (seen after the third show, one run in ten):
+    // it then shows no picture. A copy of the icon has a key no item has seen.
+    if (iconShownBefore) {
+        auto fresh = std::make_unique<QMenu>();
+        fresh->addActions(menu->actions());
+        qtIcon->setContextMenu(fresh.get());
+        shownMenu = std::move(fresh);
+        qtIcon->setIcon(copyWithKeyOfItsOwn(icon));
+    }
+    iconShownBefore = true;
+    qtIcon->show();
 }
 
 void TrayIcon::deliver(const Message &message)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QSystemTrayIcon>
 
+#include <memory>
 #include <optional>
 
 class DesktopNotifications;
@@ -24,6 +25,7 @@ class TrayIcon : public QObject
 
 public:
     TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent);
+    ~TrayIcon() override;
 
     void show();
     void hide();
@@ -55,12 +57,16 @@ private:
     void createIcon(bool statusNotifier);
     void deliver(const Message &message);
     bool iconOnScreen() const;
+    void showIcon();
 
     QIcon icon;
     QMenu *menu;
     TrayHost *host;
     DesktopNotifications *notifications;
     QSystemTrayIcon *qtIcon = nullptr;
+    // The icon's own copy of `menu`, new for every show after the first (see showIcon).
+    std::unique_ptr<QMenu> shownMenu;
+    bool iconShownBefore = false;
     std::optional<Message> waiting;
     bool onStatusNotifierHost = false;
     bool wanted = false;
