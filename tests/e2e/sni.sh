@@ -173,7 +173,7 @@ secondary-activate)
 menu)
     sni_session_start "$server"
     start_program
-    entries=$(menu_entries | cut -d' ' -f2- | paste -sd';')
+    entries=$(menu_labels)
     [[ $entries == "Today verse...;About...;Settings...;Quit" ]] || fail "the menu lists '$entries'"
     menu_click "Today verse..."
     expect_one_reader
