@@ -173,7 +173,7 @@ secondary-activate)
 menu)
     sni_session_start "$server"
     start_program
-    entries=$(menu_entries | cut -d' ' -f2- | paste -sd';')
+    entries=$(menu_labels)
     [[ $entries == "Today verse...;About...;Settings...;Quit" ]] || fail "the menu lists '$entries'"
     menu_click "Today verse..."
     expect_one_reader
@@ -280,7 +280,7 @@ second-copy)
     APP_PID=$first
     sleep 1
     (($(notify_count) == count)) || fail "the second copy sent a notification"
-    items=$(watcher_property RegisteredStatusNotifierItems | grep -o 'StatusNotifierItem-' | wc -l)
+    items=$(registered_items | wc -l)
     ((items == 1)) || fail "$items items in the panel"
     ;;
 no-bus-late-tray)
