@@ -23,7 +23,8 @@ for program in "$QUILLMERE" "$XPROBE"; do
 done
 
 # For awk programs over lines of named fields, as xprobe writes them: field("pid") is the value
-# of the line's pid=... field, "" when it has none. Put it before the program:
+# of the line's pid=... field, "" when it has none (with -F'\t' for fields separated by tabs).
+# Put it before the program:
 #     awk -v pid="$APP_PID" "$AWK_FIELD"'field("pid") == pid { print field("id") }'
 AWK_FIELD='function field(name,   i) {
     for (i = 1; i <= NF; i++) if (index($i, name "=") == 1) return substr($i, length(name) + 2)
@@ -322,6 +323,20 @@ field() {
     return 1
 }
 
+# lines_with NAME=VALUE...: the lines of stdin, of named fields as `field` reads them, that hold
+# each NAME=VALUE as a whole field.
+lines_with() {
+    awk -v wanted="$(printf '%s\n' "$@")" '
+        BEGIN { n = split(wanted, want, "\n") }
+        {
+            split($0, fields, index($0, "\t") ? "\t" : " ")
+            delete have
+            for (i in fields) have[fields[i]] = 1
+            for (i = 1; i <= n; i++) if (!(want[i] in have)) next
+            print
+        }'
+}
+
 # The docked icon: the program's window that lives inside trayer's panel.
 tray_icon() {
     windows_of | awk -v tray="$TRAYER_PID" "$AWK_FIELD"'field("in") == tray { print field("id"); exit }'
@@ -444,9 +459,12 @@ wait_balloon_gone() {
     wait_until "$E2E_PATIENCE" balloon_gone "$1" || fail "balloon $(balloon_id "$1") did not go away"
 }
 
+# menu_after MARK: the first menu of the program mapped after MARK. Qt 5 types a menu as a popup
+# menu; Qt 6 leaves the type of its menus' override-redirect windows normal.
 menu_after() {
     awk -v mark="$1" -v pid="$APP_PID" "$AWK_FIELD"'
-        NR > mark && field("event") == "map" && field("pid") == pid && field("type") ~ /menu/ {
+        NR > mark && field("event") == "map" && field("pid") == pid &&
+        (field("type") ~ /menu/ || (field("override") == "1" && field("type") == "normal")) {
             print "line=" NR, $0; exit
         }' "$E2E_TMP/events.log"
 }

@@ -54,6 +54,9 @@ sni_notify_monitor() {
 # (app, replaces_id, icon, summary, body, actions, urgency, desktop_entry, image, expire).
 notify_calls() { awk 'index($0, "member=Notify\t") == 1' "$E2E_TMP/notify.log"; }
 notify_count() { notify_calls | wc -l; }
+# notify_closes: how many NotificationClosed signals went over the bus.
+notify_closes() { awk 'index($0, "member=NotificationClosed\t") == 1' "$E2E_TMP/notify.log" | wc -l; }
+notify_closes_above() { (($(notify_closes) > $1)); }
 # closed_by_call: the id of each notification closed by a CloseNotification call, one a line.
 closed_by_call() {
     local call
@@ -82,18 +85,31 @@ watcher_property() {
     gdbus call --session --dest "$WATCHER" --object-path /StatusNotifierWatcher \
         --method org.freedesktop.DBus.Properties.Get "$WATCHER" "$1" 2>/dev/null
 }
+# items_of_program: how many items of the program the watcher lists.
+items_of_program() {
+    local entry count=0
+    for entry in $(registered_items); do
+        [[ $(bus_name_pid "${entry%%/*}") == "$APP_PID" ]] && count=$((count + 1))
+    done
+    echo "$count"
+}
 host_registered() { [[ $(watcher_property IsStatusNotifierHostRegistered) == "(<true>,)" ]]; }
 
 # ---- the program's item and its menu --------------------------------------------------------
 
-# item_service: the bus name of the program's item. Qt registers it under a name of its own
-# (org.kde.StatusNotifierItem-PID-N), a platform theme's tray (lxqt-qtplugin) under the
-# connection's unique name: the name's owner is the program either way.
-item_service() {
-    local entry service
-    for entry in $(watcher_property RegisteredStatusNotifierItems | grep -o "'[^']*'" | tr -d "'"); do
+# registered_items: the watcher's entries, one a line. Qt 5 registers a bus name of its own
+# (org.kde.StatusNotifierItem-PID-N, the object at /StatusNotifierItem); Qt 6 and a platform
+# theme's tray (lxqt-qtplugin) the connection's unique name and the object's path
+# (":1.21/StatusNotifierItem").
+registered_items() { watcher_property RegisteredStatusNotifierItems | grep -o "'[^']*'" | tr -d "'"; }
+# item_entry: "SERVICE PATH" of the item whose bus name the program (APP_PID) owns.
+item_entry() {
+    local entry service path
+    for entry in $(registered_items); do
         service=${entry%%/*}
-        [[ $(bus_name_pid "$service") == "$APP_PID" ]] && { echo "$service"; return 0; }
+        path=/StatusNotifierItem
+        [[ $entry == */* ]] && path=/${entry#*/}
+        [[ $(bus_name_pid "$service") == "$APP_PID" ]] && { echo "$service $path"; return 0; }
     done
     return 0
 }
@@ -102,29 +118,37 @@ bus_name_pid() {
         --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" 2>/dev/null |
         sed -n 's/^(uint32 \([0-9]*\),)$/\1/p'
 }
-item_registered() { [[ -n $(item_service) ]]; }
+item_service() { item_entry | cut -d' ' -f1; }
+item_path() { item_entry | cut -d' ' -f2; }
+item_registered() { [[ -n $(item_entry) ]]; }
 item_call() { # item_call METHOD ARG...
     local method=$1
     shift
-    gdbus call --session --dest "$(item_service)" --object-path /StatusNotifierItem \
+    gdbus call --session --dest "$(item_service)" --object-path "$(item_path)" \
         --method "org.kde.StatusNotifierItem.$method" -- "$@" >/dev/null
 }
 item_property() {
-    gdbus call --session --dest "$(item_service)" --object-path /StatusNotifierItem \
+    gdbus call --session --dest "$(item_service)" --object-path "$(item_path)" \
         --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem "$1"
 }
 menu_path() { item_property Menu | grep -o "'/[^']*'" | tr -d "'"; }
-# menu_entries: "ID LABEL" for each entry of the item's menu, by GetLayout.
+# menu_entries: "id=ID<TAB>label=LABEL" for each entry of the item's menu, by GetLayout.
 menu_entries() {
     gdbus call --session --dest "$(item_service)" --object-path "$(menu_path)" \
         --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]' |
         grep -o "<([0-9]*, {[^}]*'label': <'[^']*'>" |
-        sed -E "s/^<\(([0-9]+), .*'label': <'([^']*)'>$/\1 \2/"
+        sed -E "s/^<\(([0-9]+), .*'label': <'([^']*)'>$/id=\1\tlabel=\2/"
+}
+# menu_labels: the entries' labels in the menu's order, joined with ";".
+menu_labels() {
+    local entry labels=()
+    while IFS= read -r entry; do labels+=("$(field label "$entry")"); done < <(menu_entries)
+    (IFS=';'; echo "${labels[*]}")
 }
 menu_click() { # menu_click LABEL
     local id
-    id=$(menu_entries | awk -v label="$1" 'substr($0, index($0, " ") + 1) == label { print $1; exit }')
-    [[ -n $id ]] || fail "the menu has no entry '$1': $(menu_entries | tr '\n' ';')"
+    id=$(field id "$(menu_entries | lines_with "label=$1" | head -n 1)") || true
+    [[ -n $id ]] || fail "the menu has no entry '$1': $(menu_labels)"
     gdbus call --session --dest "$(item_service)" --object-path "$(menu_path)" \
         --method com.canonical.dbusmenu.Event -- "$id" clicked '<0>' 0 >/dev/null
 }
