@@ -95,11 +95,12 @@ host_registered() { [[ $(watcher_property IsStatusNotifierHostRegistered) == "(<
 
 # item_service: the bus name of the program's item. Qt registers it under a name of its own
 # (org.kde.StatusNotifierItem-PID-N), a platform theme's tray (lxqt-qtplugin) under the
-# connection's unique name: the name's owner is the program either way.
+# connection's unique name, and a watcher may list it as NAME/PATH or, as GNOME's AppIndicator
+# extension does, NAME@PATH: the name's owner is the program either way.
 item_service() {
     local entry service
     for entry in $(watcher_property RegisteredStatusNotifierItems | grep -o "'[^']*'" | tr -d "'"); do
-        service=${entry%%/*}
+        service=${entry%%[/@]*}
         [[ $(bus_name_pid "$service") == "$APP_PID" ]] && { echo "$service"; return 0; }
     done
     return 0
