@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages that building ("run") or testing ("test") needs. Packages that are
-# already present are not fetched again, so running this twice is cheap and harmless.
+# Installs the Debian packages that building ("run"), building for Windows ("windows") or testing
+# ("test") needs. Packages that are already present are not fetched again, so running this twice is
+# cheap and harmless.
 set -euo pipefail
 
 build_packages=(
@@ -9,8 +10,16 @@ build_packages=(
     qtbase5-dev qtbase5-dev-tools libxcb1-dev
     fonts-crosextra-carlito fonts-dejavu-core
 )
+# Qt for Windows is built from Debian's source of the host's Qt 5 (scripts/build-qt-windows.sh),
+# then the program, its installer, and the checks under wine in a virtual desktop on Xvfb.
+windows_packages=(
+    g++ make cmake perl python3 dpkg-dev xz-utils libqt5core5a
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    nsis wine wine64 xvfb xauth
+)
 test_packages=(
     "${build_packages[@]}"
+    "${windows_packages[@]}"
     xvfb openbox trayer xdotool wmctrl xclip faketime x11-utils x11-xserver-utils xauth libx11-dev
     libglib2.0-bin systemd desktop-file-utils appstream
     # Not dbus-x11: its autolaunch would hand the tests that run without a bus one of its own.
@@ -20,13 +29,13 @@ test_packages=(
     dpkg-dev file
     libgl1-mesa-dri
     shellcheck clang-format
-    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
 )
 
 case "${1:-}" in
     run) packages=("${build_packages[@]}") ;;
+    windows) packages=("${windows_packages[@]}") ;;
     test) packages=("${test_packages[@]}") ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    *) echo "usage: $0 run|windows|test" >&2; exit 2 ;;
 esac
 
 missing=()
