@@ -26,9 +26,9 @@ done
 
 # Debian's Qt 5 source of the host's own Qt, Debian's patches applied.
 source_package=qtbase-opensource-src
-source_version=$(dpkg-query -W -f='${source:Version}' libqt5core5a 2>/dev/null || true)
+source_version=$(dpkg-query -W -f='${source:Version}' qtbase5-dev 2>/dev/null || true)
 if [ -z "$source_version" ]; then
-    echo "libqt5core5a is not installed: its version chooses the Qt source to build" >&2
+    echo "qtbase5-dev is not installed: its version chooses the Qt source to build" >&2
     exit 1
 fi
 upstream_version=${source_version#*:}
