@@ -14,14 +14,9 @@ desktop_start "$2"
 # The program's folder as the installer lays it out, in a place of the test's own.
 cp -r "$deploy" "$work/Quillmere"
 exe=$work/Quillmere/Quillmere.exe
-run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
-settings_key='HKCU\Software\Brackenfold\Quillmere\Quillmere\mainwindow'
 data=$work/run/data.dat
-# Qt's own window classes: the settings window is a tool window, the dialogs are not.
-settings_class=Qt[0-9]*QWindowTool
-dialog_class=Qt[0-9]*QWindowIcon
 
-app_start "$exe" "$work/run"
+app_start "$work/run" "$exe"
 wait_until "$PATIENCE" balloon_shown || fail "no balloon"
 [[ $(balloon_title) == "Today Bible verse" ]] || fail "the balloon's title is '$(balloon_title)'"
 first_verse=$(balloon_text) || fail "the balloon has no text"
@@ -37,16 +32,12 @@ click_tray_icon 1
 wait_until "$PATIENCE" window_shown Quillmere "$settings_class" || fail "a left click shows no settings window"
 ok "a left click on the tray icon shows the settings window"
 
-# The first control of the window is "Run on startup".
-activate "$(windows_titled Quillmere "$settings_class")"
-keys space
-quoted_path="\"$(windows_path "$exe")\""
-run_value_is_path() { [[ $(registry_value "$run_key" Quillmere) == "$quoted_path" ]]; }
-wait_until "$PATIENCE" run_value_is_path ||
-    fail "Run on startup wrote '$(registry_value "$run_key" Quillmere)', not $quoted_path"
+toggle_run_on_startup
+wait_until "$PATIENCE" run_value_is "\"$(windows_path "$exe")\"" ||
+    fail "Run on startup wrote '$(registry_value "$run_key" Quillmere)'"
 keys space
 wait_until "$PATIENCE" registry_lacks "$run_key" Quillmere || fail "unchecking left the Run value"
-ok "Run on startup sets and clears $run_key\\Quillmere = $quoted_path"
+ok "Run on startup sets and clears $run_key\\Quillmere"
 
 # The display time, then Quit, three controls further on (About, Close, Quit).
 keys Tab ctrl+a 7 period 5 Tab Tab Tab space
@@ -58,22 +49,21 @@ app_wait_exit
 registry_has "$settings_key" geometry || fail "no window geometry in the registry"
 ok "Quit in the window exits 0 and writes data.dat and $settings_key"
 
-app_start "$exe" "$work/run"
+app_start "$work/run" "$exe"
 wait_until "$PATIENCE" balloon_shown || fail "no balloon on the second start"
 [[ $(balloon_text) == "$first_verse" ]] || fail "the second start shows '$(balloon_text)'"
 ok "a second start shows the same verse"
 
-# The tray menu: Today verse..., About..., Settings..., Quit.
-tray_menu() { # tray_menu ITEM-NUMBER
-    click_tray_icon 3
-    wait_until "$PATIENCE" window_shown Quillmere 'Qt[0-9]*QWindowPopup' || fail "no tray menu"
-    local i
-    for ((i = 0; i < $1; i++)); do keys Down; done
-    keys Return
-}
 tray_menu 1
 wait_until "$PATIENCE" window_shown Quillmere "$dialog_class" || fail "Today verse... opened no reading window"
 ok "the tray menu's Today verse... opens the reading window"
+activate "$(windows_titled Quillmere "$dialog_class")"
+keys Escape
+wait_until "$PATIENCE" window_gone Quillmere "$dialog_class" || fail "Escape left the reading window open"
+
+tray_menu 2
+wait_until "$PATIENCE" window_shown About... "$dialog_class" || fail "About... opened no window"
+ok "the tray menu's About... opens the About window"
 
 tray_menu 4
 app_wait_exit

@@ -139,14 +139,15 @@ windows_titled() { # windows_titled TITLE [CLASS-PATTERN]
 window_shown() { [[ -n $(windows_titled "$@") ]]; }
 window_gone() { [[ -z $(windows_titled "$@") ]]; }
 
-# The centre of the first icon of the notification area: wine puts it at the right end of the
-# taskbar, in a square as high as the bar.
+# A point on the first icon of the notification area: wine puts it at the right end of the
+# taskbar, in a square as high as the bar. The point is in the icon's lower half, which a balloon
+# never covers (wine lets the balloon's tip reach into the bar's upper half).
 tray_icon_point() {
     local bar x y w h
     bar=$(probe tray | head -n 1)
     [[ $bar == *class=Shell_TrayWnd* ]] || return 1
     x=$(field x "$bar") y=$(field y "$bar") w=$(field w "$bar") h=$(field h "$bar")
-    echo "$((x + w - h / 2)) $((y + h / 2))"
+    echo "$((x + w - h / 2)) $((y + h * 3 / 4))"
 }
 
 click_at() { # click_at X Y [BUTTON]
@@ -169,15 +170,38 @@ activate() { # activate PROBE-LINE
 
 keys() { xdotool key --delay 50 "$@"; }
 
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+settings_key='HKCU\Software\Brackenfold\Quillmere\Quillmere\mainwindow'
+# Qt's own window classes: the settings window is a tool window, the dialogs are not.
+settings_class=Qt[0-9]*QWindowTool
+dialog_class=Qt[0-9]*QWindowIcon
+
+# The tray menu's four items, one above the other: Today verse..., About..., Settings..., Quit.
+tray_menu() { # tray_menu ITEM-NUMBER: clicks that item in the middle of its quarter of the menu
+    click_tray_icon 3
+    wait_until "$PATIENCE" window_shown Quillmere 'Qt[0-9]*QWindowPopup' || fail "no tray menu"
+    local menu
+    menu=$(windows_titled Quillmere 'Qt[0-9]*QWindowPopup')
+    click_at $(($(field x "$menu") + $(field w "$menu") / 2)) \
+        $(($(field y "$menu") + $(field h "$menu") * (2 * $1 - 1) / 8))
+}
+
+# Clicks "Run on startup", the first control of the settings window, from the keyboard.
+toggle_run_on_startup() {
+    activate "$(windows_titled Quillmere "$settings_class")"
+    keys space
+}
+run_value_is() { [[ $(registry_value "$run_key" Quillmere) == "$1" ]]; }
+
 # The program, started in its own working folder (where it keeps data.dat). APP_PID is wine's
 # process, which ends with the program's exit code.
 APP_COUNT=0
-app_start() { # app_start EXE FOLDER
+app_start() { # app_start FOLDER EXE [ARGUMENT...]
     APP_COUNT=$((APP_COUNT + 1))
     APP_LOG=$work/app.$APP_COUNT.log
     BALLOON_MARK=$(wc -l <"$DESKTOP_LOG")
-    mkdir -p "$2"
-    (cd "$2" && exec wine "$1") >/dev/null 2>"$APP_LOG" &
+    mkdir -p "$1"
+    (cd "$1" && shift && exec wine "$@") >/dev/null 2>"$APP_LOG" &
     APP_PID=$!
 }
 
