@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: MIT
-#include "app/EmbeddedTextVetting.h"
 #include "app/Identity.h"
+#include "daily/DailyChoice.h"
 #include "platform/FileVersion.h"
 #include "platform/HeapTrim.h"
 #include "platform/QuitOnSignal.h"
+#include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
 #include "scripture/ScriptureReading.h"
+#include "ui/HighDpiScaling.h"
 #include "ui/MainWindow.h"
-#include "ui/TrayIconPlacement.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QTime>
 #include <QTimer>
 #include <QUrl>
 
-#include <cstdlib>
 #include <string>
 
 int main(int argc, char *argv[])
@@ -25,19 +24,16 @@ int main(int argc, char *argv[])
     if (const int refused = instance.claimOrExitCode())
         return refused;
 
-    // The text is read while the toolkit starts; the settings window takes it when it loads.
-    ScriptureReading scripture(QString::fromLatin1(kEmbeddedScripturePath), kEmbeddedTextVetting);
+    // The text is read while the toolkit starts (a third of start-up); the settings window builds
+    // its model from this reading.
+    ScriptureReading scripture(QString::fromLatin1(kEmbeddedScripturePath));
 
     // Nothing here draws with OpenGL; without this the first balloon makes the xcb platform load
     // the whole GL driver stack, which costs about 50 ms and 50 MB. Set here rather than through
     // the environment, which the browser started from the links would inherit.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-    // Both must be set before the application object exists; at 200 % they scale every window
-    // evenly and pick the icons' larger images.
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    scaleForHighDpi();
     QApplication app(argc, argv);
-    scripture.applicationBuilt();
 
     QString version = QStringLiteral("1.0.0.0");
     const std::wstring executable = QCoreApplication::applicationFilePath().toStdWString();
@@ -45,7 +41,7 @@ int main(int argc, char *argv[])
     if (readFileVersion(executable.c_str(), major, minor, build, revision))
         version = QStringLiteral("%1.%2.%3.%4").arg(major).arg(minor).arg(build).arg(revision);
 
-    std::srand(static_cast<unsigned>(QTime::currentTime().msec()));
+    seedDrawsFromSystem();
 
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationName));
     QCoreApplication::setApplicationVersion(version);
@@ -55,14 +51,13 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral("://images/main_icon.ico")));
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminationSignals(app);
+    quitAtSessionEnd(app);
 
-    MainWindow window;
+    MainWindow window(scripture);
     window.setWindowTitle(QCoreApplication::applicationName());
     // Long enough for the balloon to be on the screen first: the trim is not on the way to it.
     constexpr int heapTrimDelayMs = 1000;
-    whenTrayIconPlaced(&window, [&window] {
-        window.showMessage();
-        QTimer::singleShot(heapTrimDelayMs, &releaseFreedHeap);
-    });
+    window.showMessage();
+    QTimer::singleShot(heapTrimDelayMs, &releaseFreedHeap);
     return app.exec();
 }

@@ -4,8 +4,9 @@
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 
+#include <QRandomGenerator>
 #include <QSet>
-#include <QStringRef>
+#include <QStringView>
 
 #include <cstdlib>
 #include <iterator>
@@ -36,11 +37,11 @@ LogVerdict readVerdict(const QString &logText, const QString &today, const QList
     int from = 0;
     for (;;) {
         const int end = logText.indexOf(entrySeparator, from);
-        const QStringRef entry = logText.midRef(from, end < 0 ? -1 : end - from);
+        const QStringView entry = QStringView(logText).mid(from, end < 0 ? -1 : end - from);
         // Counted before splitting, so a huge malformed entry costs no list of fields.
         if (entry.count(fieldSeparator) != 3)
             break;
-        const QVector<QStringRef> fields = entry.split(fieldSeparator);
+        const QList<QStringView> fields = entry.split(fieldSeparator);
         const VersePosition logged{fields.at(0).toInt(), fields.at(1).toInt(),
                                    fields.at(2).toInt()};
         if (fields.at(3) == today) {
@@ -70,6 +71,11 @@ int drawIndex(int size, const RandomSource &random)
 int drawFromCLibrary()
 {
     return std::rand();
+}
+
+void seedDrawsFromSystem()
+{
+    std::srand(QRandomGenerator::system()->generate());
 }
 
 std::optional<VersePosition> drawPosition(const QList<Book *> &books, const RandomSource &random)

@@ -16,6 +16,11 @@ class Book;
 using RandomSource = std::function<int()>;
 int drawFromCLibrary();
 
+// Seeds the C library's generator once per run, from the system's source of full entropy. The
+// time of day's milliseconds allowed only 1,000 seeds, and so fewer than 1,000 verses of the whole
+// text as the first candidate of a run.
+void seedDrawsFromSystem();
+
 // A candidate for the day's verse: a book, then one of its chapters, then one of that chapter's
 // verses, each uniform over its list. No verse when the list to draw from is empty.
 std::optional<VersePosition> drawPosition(const QList<Book *> &books,

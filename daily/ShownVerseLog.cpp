@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "daily/ShownVerseLog.h"
 
+#include "platform/OwnFile.h"
+
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -23,8 +25,8 @@ bool writeWhole(QFile &file, const QByteArray &bytes)
 // unbuffered, so that bytes a failed write leaves behind cannot reach the file later, at close.
 bool writeInPlace(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    QFile file;
+    if (!openOwnFileForUpdate(file, path))
         return false;
     const QByteArray old = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -97,7 +99,7 @@ bool writeLogFile(const QString &path, const QString &text)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         // The file is not writable (then it stays as it is), or the folder refused the temporary
-        // file, as a shared working folder does: a log the user may write is written in place.
+        // file, as a shared working folder does: a log of the user's own is written in place.
         return existing.isFile() && existing.isWritable() && writeInPlace(path, bytes);
     }
     // A write cut short by a full disk sets no error, and QSaveFile would commit the part that

@@ -1,23 +1,26 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QIcon>
+#include "platform/NotificationLedger.h"
+
 #include <QObject>
 #include <QString>
 
+class NotificationServer;
+
 // The desktop's notification service, used where the tray's balloons cannot report a click or
-// there is no tray at all. At most one of the program's notifications is on screen: a new one
-// replaces it.
+// there is no tray at all. Of each kind at most one of the program's notifications is on screen:
+// a new one takes the place of the one before.
 class DesktopNotifications : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit DesktopNotifications(const QIcon &icon, QObject *parent = nullptr);
+    explicit DesktopNotifications(QObject *parent = nullptr);
 
-    // Sends a notification shown for the given time. A clickable one offers "Read", and taking
-    // it emits clicked().
-    void show(const QString &title, const QString &text, int milliseconds, bool clickable);
+    // Sends a notification shown for the given time. It offers "Read", and taking it emits
+    // clicked() once and closes it.
+    void show(NotificationKind kind, const QString &title, const QString &text, int milliseconds);
 
 signals:
     void clicked();
@@ -29,7 +32,8 @@ private slots:
     void notificationClosed(uint id, uint reason);
 
 private:
-    QIcon icon;
-    uint shownId = 0;
-    bool shownClickable = false;
+    void close(uint id);
+
+    NotificationServer *server = nullptr;
+    NotificationLedger ledger;
 };

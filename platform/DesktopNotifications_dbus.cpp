@@ -2,54 +2,39 @@
 #include "platform/DesktopNotifications.h"
 
 #include "platform/NotificationMarkup.h"
+#include "platform/NotificationServer.h"
 
 #include <QCoreApplication>
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QGuiApplication>
-#include <QImage>
 #include <QVariantMap>
 
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.Notifications");
-const QString path = QStringLiteral("/org/freedesktop/Notifications");
-const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
-const QString defaultAction = QStringLiteral("default");
-// Large enough for the servers' biggest icon size; they scale it down.
-constexpr int iconSize = 64;
-
-QDBusMessage call(const QString &method)
-{
-    return QDBusMessage::createMethodCall(service, path, interfaceName, method);
-}
-
-// The icon as pixels, so the server shows it also where the program is not installed and no
-// icon theme knows its name.
-QDBusArgument imageData(const QIcon &icon)
-{
-    const QImage image =
-        icon.pixmap(iconSize, iconSize).toImage().convertToFormat(QImage::Format_RGBA8888);
-    QDBusArgument argument;
-    argument.beginStructure();
-    argument << image.width() << image.height() << int(image.bytesPerLine()) << true << 8 << 4
-             << QByteArray(reinterpret_cast<const char *>(image.constBits()),
-                           int(image.sizeInBytes()));
-    argument.endStructure();
-    return argument;
-}
+using NotificationBus::interfaceName;
+using NotificationBus::path;
+using NotificationBus::service;
+// What Qt's own D-Bus tray icon sends for QSystemTrayIcon::Information.
+const QString informationIcon = QStringLiteral("dialog-information");
+// Plasma's answer to a notification sent within about a second of the same one: it drops it, and
+// the one before stays on screen.
+const QString excessError =
+    QStringLiteral("org.freedesktop.Notifications.Error.ExcessNotificationGeneration");
 
 } // namespace
 
-DesktopNotifications::DesktopNotifications(const QIcon &icon, QObject *parent)
+DesktopNotifications::DesktopNotifications(QObject *parent)
     : QObject(parent)
-    , icon(icon)
+    , server(new NotificationServer(this))
 {
+    // A new server never issued the old one's ids, so nothing it sends is about those.
+    connect(server, &NotificationServer::ownerChanged, this,
+            [this] { ledger = NotificationLedger(); });
     // The service's signals may be broadcast to every client (xfce4-notifyd does), so each one
-    // is checked against the program's own notification.
+    // is checked against the program's own notifications.
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.connect(service, path, interfaceName, QStringLiteral("ActionInvoked"), this,
                 SLOT(actionInvoked(uint, QString)));
@@ -57,8 +42,8 @@ DesktopNotifications::DesktopNotifications(const QIcon &icon, QObject *parent)
                 SLOT(notificationClosed(uint, uint)));
 }
 
-void DesktopNotifications::show(const QString &title, const QString &text, int milliseconds,
-                                bool clickable)
+void DesktopNotifications::show(NotificationKind kind, const QString &title, const QString &text,
+                                int milliseconds)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
@@ -66,50 +51,54 @@ void DesktopNotifications::show(const QString &title, const QString &text, int m
         return;
     }
 
-    QDBusMessage capabilities = call(QStringLiteral("GetCapabilities"));
-    const QDBusPendingReply<QStringList> reply = bus.asyncCall(capabilities);
-    auto *watcher = new QDBusPendingCallWatcher(reply, this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, title, text, milliseconds, clickable] {
-                watcher->deleteLater();
-                const QDBusPendingReply<QStringList> capabilities = *watcher;
-                const bool markup = capabilities.isValid()
-                    && capabilities.value().contains(QStringLiteral("body-markup"));
+    server->whenKnown(
+        this,
+        [this, kind, title, text, milliseconds](const std::optional<QStringList> &capabilities) {
+            if (!capabilities) {
+                emit undelivered();
+                return;
+            }
+            const bool markup = capabilities->contains(QStringLiteral("body-markup"));
 
-                QVariantMap hints;
-                hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
-                hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
-                hints.insert(QStringLiteral("image-data"), QVariant::fromValue(imageData(icon)));
-                const QStringList actions =
-                    clickable ? QStringList{defaultAction, tr("Read")} : QStringList{};
+            QVariantMap hints;
+            hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(1)));
+            hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
+            const QStringList actions{defaultNotificationAction(), tr("Read")};
 
-                QDBusMessage notify = call(QStringLiteral("Notify"));
-                notify << QCoreApplication::applicationName() << shownId << QString() << title
-                       << (markup ? escapedForMarkup(text) : text) << actions << hints
-                       << milliseconds;
-                auto *sent = new QDBusPendingCallWatcher(
-                    QDBusConnection::sessionBus().asyncCall(notify), this);
-                connect(sent, &QDBusPendingCallWatcher::finished, this, [this, sent, clickable] {
-                    sent->deleteLater();
-                    const QDBusPendingReply<uint> id = *sent;
-                    if (id.isValid()) {
-                        shownId = id.value();
-                        shownClickable = clickable;
-                    } else {
-                        emit undelivered();
-                    }
-                });
+            QDBusMessage notify = NotificationBus::method(QStringLiteral("Notify"));
+            // Never a replace: on GNOME Shell each one adds a click handler to the banner.
+            notify << QCoreApplication::applicationName() << uint(0) << informationIcon << title
+                   << (markup ? escapedForMarkup(text) : text) << actions << hints << milliseconds;
+            auto *sent = new QDBusPendingCallWatcher(server->call(notify), this);
+            connect(sent, &QDBusPendingCallWatcher::finished, this, [this, sent, kind] {
+                sent->deleteLater();
+                const QDBusPendingReply<uint> id = *sent;
+                if (id.isValid())
+                    close(ledger.sent(kind, id.value()));
+                else if (id.error().name() != excessError)
+                    emit undelivered();
             });
+        });
 }
 
 void DesktopNotifications::actionInvoked(uint id, const QString &action)
 {
-    if (id != 0 && id == shownId && shownClickable && action == defaultAction)
-        emit clicked();
+    if (!ledger.taken(id, action))
+        return;
+    close(id);
+    emit clicked();
 }
 
 void DesktopNotifications::notificationClosed(uint id, uint)
 {
-    if (id == shownId)
-        shownId = 0;
+    ledger.closed(id);
+}
+
+void DesktopNotifications::close(uint id)
+{
+    if (id == 0)
+        return;
+    QDBusMessage closing = NotificationBus::method(QStringLiteral("CloseNotification"));
+    closing << id;
+    QDBusConnection::sessionBus().asyncCall(closing);
 }

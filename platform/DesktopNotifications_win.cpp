@@ -2,12 +2,11 @@
 #include "platform/DesktopNotifications.h"
 
 // Windows has no such service; the tray icon's own balloons are used there.
-DesktopNotifications::DesktopNotifications(const QIcon &icon, QObject *parent)
+DesktopNotifications::DesktopNotifications(QObject *parent)
     : QObject(parent)
-    , icon(icon)
 {}
 
-void DesktopNotifications::show(const QString &, const QString &, int, bool)
+void DesktopNotifications::show(NotificationKind, const QString &, const QString &, int)
 {
     emit undelivered();
 }

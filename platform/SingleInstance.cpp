@@ -3,6 +3,24 @@
 
 #include <cstdio>
 
+SingleInstance::SingleInstance(const QString &name)
+    : m_name(name)
+{}
+
+SingleInstance::~SingleInstance() = default;
+
+SingleInstance::Outcome SingleInstance::tryAcquire()
+{
+    if (!m_claim)
+        m_claim = takeClaim(m_name);
+    return m_claim->outcome;
+}
+
+QString SingleInstance::problem() const
+{
+    return m_claim && m_claim->outcome == Outcome::Unusable ? m_claim->problem : QString();
+}
+
 int SingleInstance::claimOrExitCode()
 {
     switch (tryAcquire()) {

@@ -5,10 +5,11 @@
 
 #include <memory>
 
-// Exit codes of a copy that does not start: another copy of the user's runs, or the claim cannot
-// be taken at all (then a message on stderr says why).
+// The exit code of a copy that does not start: another copy of the user's runs, or the claim
+// cannot be taken at all. Callers rely on the one code; in the second case a message on stderr
+// says why.
 constexpr int kExitAnotherCopyRuns = 4;
-constexpr int kExitClaimUnusable = 5;
+constexpr int kExitClaimUnusable = kExitAnotherCopyRuns;
 
 // Keeps the program to one running copy per user. Made in main before any application object:
 // it needs none. The claim lasts as long as the object, and ends with the process however that
@@ -32,8 +33,18 @@ public:
     // telling on stderr why a claim that cannot be taken failed.
     int claimOrExitCode();
 
+    // What one platform's claim holds while it lives, and how it came out.
+    struct Claim
+    {
+        virtual ~Claim() = default;
+        Outcome outcome = Outcome::Unusable;
+        QString problem; // for Unusable
+    };
+
 private:
-    struct Claim;
+    // Takes the claim the platform's way: one definition per platform.
+    static std::unique_ptr<Claim> takeClaim(const QString &name);
+
     QString m_name;
     std::unique_ptr<Claim> m_claim;
 };

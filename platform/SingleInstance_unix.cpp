@@ -3,12 +3,16 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QLockFile>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,14 +25,41 @@ QByteArray absolutePathFrom(const char *variable)
     return value.startsWith('/') ? value : QByteArray();
 }
 
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Why another user could move the folder away, or a folder on the way to it, and put another in
+// its place; nothing when no one can. Each folder above it, links resolved, must be root's or this
+// user's, and writable by no one else unless it is sticky (as /tmp is, where only an entry's
+// owner may move the entry).
+QString pathProblem(const QByteArray &folder)
+{
+    char resolved[PATH_MAX];
+    if (!::realpath(folder.constData(), resolved))
+        return systemError();
+    for (QByteArray above(resolved); above.size() > 1;) {
+        above.truncate(std::max(1, int(above.lastIndexOf('/'))));
+        struct stat info = {};
+        if (::stat(above.constData(), &info) != 0)
+            return systemError();
+        if (info.st_uid != 0 && info.st_uid != ::geteuid())
+            return QStringLiteral("%1 belongs to another user").arg(QFile::decodeName(above));
+        if ((info.st_mode & (S_IWGRP | S_IWOTH)) && !(info.st_mode & S_ISVTX))
+            return QStringLiteral("other users may write in %1").arg(QFile::decodeName(above));
+    }
+    return QString();
+}
+
 // Why the folder cannot hold this user's lock, or nothing: it must be a folder (through a link,
-// its target counts), owned by this user and writable by no one else, so that no other user can
-// put a lock there first.
+// its target counts), owned by this user and writable by no one else, on a path that no one else
+// can change, so that no other user can put a lock there first.
 QString privateFolderProblem(const QByteArray &folder)
 {
     struct stat info = {};
     if (::stat(folder.constData(), &info) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return systemError();
     if (!S_ISDIR(info.st_mode))
         return QStringLiteral("it is not a folder");
     if (info.st_uid != ::geteuid())
@@ -37,7 +68,7 @@ QString privateFolderProblem(const QByteArray &folder)
         return QStringLiteral("other users may write in it");
     if (::access(folder.constData(), W_OK | X_OK) != 0)
         return QStringLiteral("it is not writable");
-    return QString();
+    return pathProblem(folder);
 }
 
 // Makes the folder and any missing folder above it, each open to this user alone. Folders that
@@ -93,8 +124,7 @@ LockPlace lockPlace(const QString &name)
         cache = home + "/.cache";
     }
     const QByteArray folder = cache + ownFolder;
-    const QString reason = makeFolders(folder) ? privateFolderProblem(folder)
-                                               : QString::fromLocal8Bit(std::strerror(errno));
+    const QString reason = makeFolders(folder) ? privateFolderProblem(folder) : systemError();
     if (!reason.isEmpty())
         return {QString(),
                 QStringLiteral("cannot keep the single-instance lock in %1: %2")
@@ -102,49 +132,91 @@ LockPlace lockPlace(const QString &name)
     return {QFile::decodeName(folder + lockName), QString()};
 }
 
-} // namespace
-
-struct SingleInstance::Claim
+// The kernel's own lock on the open file: it goes away with the process that held it, however
+// that ends, so whatever a file left by a killed copy holds, it never blocks a start.
+struct LockClaim : SingleInstance::Claim
 {
-    explicit Claim(const LockPlace &place)
-        : lockFile(place.lockFile)
-        , lock(place.lockFile)
-        , problem(place.problem)
-    {}
+    ~LockClaim() override
+    {
+        if (descriptor < 0)
+            return;
+        // Removed while still locked: a copy that opened the file in the meantime sees, once
+        // it holds the lock, that the file is no longer the one at the path, and starts over.
+        if (outcome == SingleInstance::Outcome::Acquired)
+            ::unlink(QFile::encodeName(lockFile).constData());
+        ::close(descriptor);
+    }
 
     QString lockFile;
-    QLockFile lock;
-    QString problem;
-    Outcome outcome = Outcome::Unusable;
+    int descriptor = -1;
 };
 
-SingleInstance::SingleInstance(const QString &name)
-    : m_name(name)
-{}
-
-SingleInstance::~SingleInstance() = default;
-
-SingleInstance::Outcome SingleInstance::tryAcquire()
+bool sameFile(const struct stat &a, const struct stat &b)
 {
-    if (m_claim)
-        return m_claim->outcome;
-    m_claim = std::make_unique<Claim>(lockPlace(m_name));
-    if (!m_claim->problem.isEmpty())
-        return m_claim->outcome;
-    // A lock is stale only when its holder is gone, never by age: the first copy runs for days.
-    m_claim->lock.setStaleLockTime(0);
-    if (m_claim->lock.tryLock(0)) {
-        m_claim->outcome = Outcome::Acquired;
-    } else if (m_claim->lock.error() == QLockFile::LockFailedError) {
-        m_claim->outcome = Outcome::HeldByAnotherCopy;
-    } else {
-        m_claim->problem =
-            QStringLiteral("cannot create the single-instance lock %1").arg(m_claim->lockFile);
-    }
-    return m_claim->outcome;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-QString SingleInstance::problem() const
+// One try at the lock file: opened without following a link and without blocking (a pipe would
+// wait for a writer), then locked without waiting. Only a regular file is used as the lock.
+SingleInstance::Outcome lockOnce(LockClaim &claim)
 {
-    return m_claim ? m_claim->problem : QString();
+    const QByteArray path = QFile::encodeName(claim.lockFile);
+    claim.descriptor =
+        ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (claim.descriptor < 0) {
+        const int error = errno;
+        claim.problem = error == ELOOP ? QStringLiteral("it is a link")
+            : error == EISDIR          ? QStringLiteral("it is a folder")
+                                       : QString::fromLocal8Bit(std::strerror(error));
+        return SingleInstance::Outcome::Unusable;
+    }
+    struct stat opened = {};
+    if (::fstat(claim.descriptor, &opened) != 0) {
+        claim.problem = systemError();
+        return SingleInstance::Outcome::Unusable;
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        claim.problem = QStringLiteral("it is not a regular file");
+        return SingleInstance::Outcome::Unusable;
+    }
+    if (::flock(claim.descriptor, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return SingleInstance::Outcome::HeldByAnotherCopy;
+        claim.problem = systemError();
+        return SingleInstance::Outcome::Unusable;
+    }
+    // The copy that held it may have removed the file on its way out after it was opened here.
+    struct stat atPath = {};
+    if (::lstat(path.constData(), &atPath) != 0 || !sameFile(opened, atPath)) {
+        ::close(claim.descriptor);
+        claim.descriptor = -1;
+        return SingleInstance::Outcome::Unusable; // with no problem: try again
+    }
+    return SingleInstance::Outcome::Acquired;
+}
+
+} // namespace
+
+std::unique_ptr<SingleInstance::Claim> SingleInstance::takeClaim(const QString &name)
+{
+    auto claim = std::make_unique<LockClaim>();
+    const LockPlace place = lockPlace(name);
+    claim->problem = place.problem;
+    if (!place.problem.isEmpty())
+        return claim;
+    claim->lockFile = place.lockFile;
+    // Each new try follows a copy that quit in between; only a path that keeps changing under
+    // the lock, which no copy of the program does, runs out of tries.
+    for (int tries = 0; tries < 100; ++tries) {
+        claim->outcome = lockOnce(*claim);
+        if (claim->outcome != Outcome::Unusable || !claim->problem.isEmpty())
+            break;
+    }
+    if (claim->outcome == Outcome::Unusable)
+        claim->problem =
+            QStringLiteral("cannot use the single-instance lock %1: %2")
+                .arg(claim->lockFile,
+                     claim->problem.isEmpty() ? QStringLiteral("it keeps being replaced")
+                                              : claim->problem);
+    return claim;
 }

@@ -4,42 +4,30 @@
 #include <QSharedMemory>
 #include <QString>
 
+namespace {
+
 // A named segment that exists exactly as long as the first copy does.
-struct SingleInstance::Claim
+struct SegmentClaim : SingleInstance::Claim
 {
     QSharedMemory segment;
-    Outcome outcome = Outcome::Unusable;
 };
 
-SingleInstance::SingleInstance(const QString &name)
-    : m_name(name)
-{}
+} // namespace
 
-SingleInstance::~SingleInstance() = default;
-
-SingleInstance::Outcome SingleInstance::tryAcquire()
+std::unique_ptr<SingleInstance::Claim> SingleInstance::takeClaim(const QString &name)
 {
-    if (m_claim)
-        return m_claim->outcome;
-    m_claim = std::make_unique<Claim>();
-    m_claim->segment.setKey(m_name);
-    if (m_claim->segment.attach(QSharedMemory::ReadWrite)) {
-        m_claim->outcome = Outcome::HeldByAnotherCopy;
-    } else if (m_claim->segment.create(1, QSharedMemory::ReadWrite)) {
-        m_claim->outcome = Outcome::Acquired;
-    } else {
+    auto claim = std::make_unique<SegmentClaim>();
+    claim->segment.setKey(name);
+    if (claim->segment.attach(QSharedMemory::ReadWrite)) {
+        claim->outcome = Outcome::HeldByAnotherCopy;
+    } else if (claim->segment.create(1, QSharedMemory::ReadWrite)) {
+        claim->outcome = Outcome::Acquired;
+    } else if (claim->segment.error() == QSharedMemory::AlreadyExists) {
         // Another copy that started at the same moment created it first.
-        m_claim->outcome = m_claim->segment.error() == QSharedMemory::AlreadyExists
-            ? Outcome::HeldByAnotherCopy
-            : Outcome::Unusable;
+        claim->outcome = Outcome::HeldByAnotherCopy;
+    } else {
+        claim->problem = QStringLiteral("cannot create the single-instance segment: %1")
+                             .arg(claim->segment.errorString());
     }
-    return m_claim->outcome;
-}
-
-QString SingleInstance::problem() const
-{
-    if (!m_claim || m_claim->outcome != Outcome::Unusable)
-        return QString();
-    return QStringLiteral("cannot create the single-instance segment: %1")
-        .arg(m_claim->segment.errorString());
+    return claim;
 }

@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "platform/TrayHost.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QGuiApplication>
-#include <QString>
+#include <QTimer>
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+#include <QX11Info>
+#endif
 
 #include <xcb/xcb.h>
 
@@ -16,86 +23,307 @@
 namespace {
 
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
-// A hung watcher must not freeze the program's only thread for D-Bus's default 25 s.
-constexpr int busTimeoutMs = 1000;
+const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+// Qt 5 makes a D-Bus icon where the watcher reports a registered host; Qt 6 wherever the watcher's
+// name has an owner, host or not.
+constexpr bool qtAsksForHost = QT_VERSION < QT_VERSION_CHECK(6, 0, 0);
+// How long a watcher that does not answer holds back the first balloon. It is asked on in the
+// background, and the icon comes once it answers.
+constexpr int watcherPatienceMs = 2000;
+// A panel such as Xfce's takes the XEmbed selection and registers its StatusNotifierItem host
+// moments apart; where the watcher has answered without a host, the host gets this long to follow.
+constexpr int hostPatienceMs = 2000;
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+using NativeResult = qintptr;
+#else
+using NativeResult = long;
+#endif
+
+// Qt's own connection: its events reach the program's filter without a second connection.
+xcb_connection_t *qtConnection()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+#else
+    return QX11Info::isPlatformX11() ? QX11Info::connection() : nullptr;
+#endif
+}
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const QByteArray &name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()),
+        nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
 
 } // namespace
 
-// A connection of its own to the X server, for the tray selection's owner: Qt's own answer to
-// "is there a tray" would settle its choice of tray for good.
-struct TrayHost::X11
+class TrayDesktop : public QObject, public QAbstractNativeEventFilter
 {
-    xcb_connection_t *connection = nullptr;
+    Q_OBJECT
+
+public:
+    enum class Watcher { Asking, Absent, Silent, Answered };
+
+    explicit TrayDesktop(TrayHost *host);
+    ~TrayDesktop() override;
+
+    void ask();
+    bool nativeEventFilter(const QByteArray &type, void *message, NativeResult *) override;
+
+    TrayHost *host;
+    bool settled = false;
+    TrayHost::Tray tray = TrayHost::Tray::None;
+    Watcher watcher = Watcher::Absent;
+    bool hostRegistered = false;
+    bool embeddingTray = false;
+
+private slots:
+    void hostChanged();
+
+private:
+    void watchX11();
+    void watchBus();
+    void heard(const QDBusPendingReply<QDBusVariant> &reply);
+    void reconsider();
+    TrayHost::Tray decide();
+
+    bool bus = false;
+    bool asking = false;
+    bool askAgain = false;
+    bool hostAwaited = false;
+    QTimer *watcherPatience = nullptr;
+    QTimer *hostPatience = nullptr;
+    xcb_connection_t *x11 = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_atom_t manager = XCB_ATOM_NONE;
     xcb_atom_t selection = XCB_ATOM_NONE;
 };
 
+TrayDesktop::TrayDesktop(TrayHost *host)
+    : QObject(host)
+    , host(host)
+{
+    watchX11();
+    watchBus();
+    reconsider();
+}
+
+TrayDesktop::~TrayDesktop()
+{
+    if (x11 && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+// A tray that comes takes the selection and tells every client by a MANAGER message to the root
+// window, which Qt's connection already listens to for its own icons.
+void TrayDesktop::watchX11()
+{
+    x11 = qtConnection();
+    if (!x11)
+        return;
+    char *displayHost = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (xcb_parse_display(nullptr, &displayHost, &display, &screen))
+        std::free(displayHost);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x11));
+    for (int skipped = 0; skipped < screen && screens.rem > 1; ++skipped)
+        xcb_screen_next(&screens);
+    root = screens.data->root;
+    manager = internAtom(x11, "MANAGER");
+    selection = internAtom(x11, "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen));
+    xcb_get_selection_owner_reply_t *owner =
+        xcb_get_selection_owner_reply(x11, xcb_get_selection_owner(x11, selection), nullptr);
+    embeddingTray = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+bool TrayDesktop::nativeEventFilter(const QByteArray &type, void *message, NativeResult *)
+{
+    if (type != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto *client = static_cast<const xcb_client_message_event_t *>(message);
+    if (client->window == root && client->type == manager && client->format == 32
+        && client->data.data32[1] == selection && !embeddingTray) {
+        embeddingTray = true;
+        reconsider();
+    }
+    return false;
+}
+
+void TrayDesktop::watchBus()
+{
+    QDBusConnection connection = QDBusConnection::sessionBus();
+    bus = connection.isConnected();
+    if (!bus)
+        return;
+    watcher = Watcher::Asking;
+    watcherPatience = new QTimer(this);
+    watcherPatience->setSingleShot(true);
+    watcherPatience->setInterval(watcherPatienceMs);
+    connect(watcherPatience, &QTimer::timeout, this, [this] {
+        if (watcher == Watcher::Asking)
+            watcher = Watcher::Silent;
+        reconsider();
+    });
+    hostPatience = new QTimer(this);
+    hostPatience->setSingleShot(true);
+    hostPatience->setInterval(hostPatienceMs);
+    connect(hostPatience, &QTimer::timeout, this, [this] {
+        hostAwaited = true;
+        reconsider();
+    });
+
+    auto *owners = new QDBusServiceWatcher(watcherService, connection,
+                                           QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(owners, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &owner) {
+                hostRegistered = false;
+                if (owner.isEmpty()) {
+                    watcher = Watcher::Absent;
+                    reconsider();
+                } else {
+                    watcher = Watcher::Asking;
+                    askAgain = asking;
+                    ask();
+                }
+            });
+    for (const char *signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
+        connection.connect(watcherService, watcherPath, watcherService, QString::fromLatin1(signal),
+                           this, SLOT(hostChanged()));
+    ask();
+}
+
+// The signals carry nothing; the watcher is asked for the state they announce.
+void TrayDesktop::hostChanged()
+{
+    askAgain = asking;
+    ask();
+}
+
+void TrayDesktop::ask()
+{
+    if (!bus || asking)
+        return;
+    asking = true;
+    if (watcher == Watcher::Asking)
+        watcherPatience->start();
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcherService, watcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    // Where no watcher runs, the bus must not start one for this question.
+    get.setAutoStartService(false);
+    get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    auto *reply = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get), this);
+    connect(reply, &QDBusPendingCallWatcher::finished, this, [this, reply] {
+        reply->deleteLater();
+        asking = false;
+        heard(*reply);
+        if (askAgain) {
+            askAgain = false;
+            ask();
+        }
+    });
+}
+
+void TrayDesktop::heard(const QDBusPendingReply<QDBusVariant> &reply)
+{
+    if (!reply.isError()) {
+        watcher = Watcher::Answered;
+        hostRegistered = reply.value().variant().toBool();
+    } else if (reply.error().type() == QDBusError::ServiceUnknown) {
+        watcher = Watcher::Absent;
+        hostRegistered = false;
+    } else if (reply.error().type() == QDBusError::NoReply
+               || reply.error().type() == QDBusError::Timeout) {
+        // A stopped panel: asked on, one call at a time, until it answers or leaves the bus.
+        watcher = Watcher::Silent;
+        askAgain = true;
+    } else {
+        // It answered, if only with an error.
+        watcher = Watcher::Answered;
+        hostRegistered = false;
+    }
+    if (watcher != Watcher::Silent)
+        watcherPatience->stop();
+    reconsider();
+    if (watcher == Watcher::Answered)
+        emit host->answered();
+}
+
+void TrayDesktop::reconsider()
+{
+    const TrayHost::Tray before = tray;
+    const bool wasSettled = settled;
+    tray = decide();
+    if (tray != before || settled != wasSettled)
+        emit host->changed();
+}
+
+TrayHost::Tray TrayDesktop::decide()
+{
+    if (!bus) {
+        settled = true;
+        return TrayHost::Tray::Embedding;
+    }
+    if (watcher == Watcher::Asking)
+        return TrayHost::Tray::None;
+    if (watcher == Watcher::Answered && (hostRegistered || !qtAsksForHost)) {
+        settled = true;
+        return TrayHost::Tray::StatusNotifier;
+    }
+    if (watcher == Watcher::Answered && embeddingTray && !hostAwaited) {
+        if (!hostPatience->isActive())
+            hostPatience->start();
+        return TrayHost::Tray::None;
+    }
+    settled = true;
+    if (watcher == Watcher::Silent || !embeddingTray)
+        return TrayHost::Tray::None;
+    return TrayHost::Tray::Embedding;
+}
+
 TrayHost::TrayHost(QObject *parent)
     : QObject(parent)
+    , desktop(new TrayDesktop(this))
 {}
 
-// Made at the first question about an XEmbed tray, so that a desktop whose StatusNotifierItem
-// host answers first never pays for a second X connection.
-TrayHost::X11 *TrayHost::xembed() const
+TrayHost::~TrayHost() = default;
+
+bool TrayHost::settled() const
 {
-    if (x11Tried)
-        return x11;
-    x11Tried = true;
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    int screen = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screen);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return nullptr;
+    return desktop->settled;
+}
+
+TrayHost::Tray TrayHost::tray() const
+{
+    return desktop->tray;
+}
+
+bool TrayHost::shows(Tray kind) const
+{
+    switch (kind) {
+    case Tray::Embedding: return desktop->embeddingTray;
+    case Tray::StatusNotifier:
+        return desktop->watcher == TrayDesktop::Watcher::Answered && desktop->hostRegistered;
+    case Tray::None: break;
     }
-    const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen);
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()),
-        nullptr);
-    x11 = new X11{connection, atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE)};
-    std::free(atom);
-    return x11;
+    return false;
 }
 
-TrayHost::~TrayHost()
+void TrayHost::ask()
 {
-    if (x11)
-        xcb_disconnect(x11->connection);
-    delete x11;
+    desktop->ask();
 }
 
-bool TrayHost::mayAppearLater() const
-{
-    return QDBusConnection::sessionBus().isConnected();
-}
-
-bool TrayHost::hasStatusNotifierWatcher() const
-{
-    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-    return bus && bus->isServiceRegistered(watcherService).value();
-}
-
-bool TrayHost::hasStatusNotifierHost() const
-{
-    if (!hasStatusNotifierWatcher())
-        return false;
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        watcherService, QStringLiteral("/StatusNotifierWatcher"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-    const QDBusReply<QVariant> reply =
-        QDBusConnection::sessionBus().call(get, QDBus::Block, busTimeoutMs);
-    return reply.isValid() && reply.value().toBool();
-}
-
-bool TrayHost::hasXEmbedTray() const
-{
-    const X11 *tray = xembed();
-    if (!tray || tray->selection == XCB_ATOM_NONE)
-        return false;
-    xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
-        tray->connection, xcb_get_selection_owner(tray->connection, tray->selection), nullptr);
-    const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
-    std::free(owner);
-    return owned;
-}
+#include "TrayHost_linux.moc"

@@ -1,25 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "platform/TrayHost.h"
 
-// The notification area is always there on Windows, so the icon is created at once and Qt's own
-// icon and balloons serve; none of these questions is asked.
+// The notification area is always there on Windows, so the icon is made at once and Qt's own
+// icon and balloons serve.
 TrayHost::TrayHost(QObject *parent)
     : QObject(parent)
 {}
 TrayHost::~TrayHost() = default;
-bool TrayHost::mayAppearLater() const
+bool TrayHost::settled() const
 {
-    return false;
+    return true;
 }
-bool TrayHost::hasStatusNotifierHost() const
+TrayHost::Tray TrayHost::tray() const
 {
-    return false;
+    return Tray::Embedding;
 }
-bool TrayHost::hasStatusNotifierWatcher() const
+bool TrayHost::shows(Tray kind) const
 {
-    return false;
+    return kind == Tray::Embedding;
 }
-bool TrayHost::hasXEmbedTray() const
-{
-    return false;
-}
+void TrayHost::ask()
+{}

@@ -10,5 +10,5 @@ build=${1:-$root/build-windows}
 "$root/scripts/install-deps.sh" windows
 qt=$("$root/scripts/build-qt-windows.sh")
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-    -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_PREFIX_PATH="$qt" -DQUILLMERE_QT=5 -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j"$(nproc)"

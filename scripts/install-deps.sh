@@ -7,7 +7,7 @@ set -euo pipefail
 
 build_packages=(
     g++ make cmake pkg-config
-    qtbase5-dev qtbase5-dev-tools libxcb1-dev
+    qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev qt6-base-dev qt6-base-dev-tools libxcb1-dev
     fonts-crosextra-carlito fonts-dejavu-core
 )
 # Qt for Windows is built from Debian's source of the host's Qt 5 (scripts/build-qt-windows.sh),
@@ -21,15 +21,29 @@ test_packages=(
     "${build_packages[@]}"
     "${windows_packages[@]}"
     xvfb openbox trayer xdotool wmctrl xclip faketime x11-utils x11-xserver-utils xauth libx11-dev
+    # xsm: a real X11 session manager, for the logout test.
+    x11-session-utils
     libglib2.0-bin systemd desktop-file-utils appstream
     # Not dbus-x11: its autolaunch would hand the tests that run without a bus one of its own.
     dbus dbus-daemon dbus-bin at-spi2-core gsettings-desktop-schemas python3-gi gir1.2-atspi-2.0
-    xfconf xfce4-panel dunst xfce4-notifyd libnotify-bin weston qtwayland5
-    clang libclang-rt-14-dev valgrind gdb
+    xfconf xfce4-panel dunst xfce4-notifyd libnotify-bin weston qtwayland5 qt6-wayland
+    clang libclang-rt-dev valgrind gdb
     dpkg-dev file
     libgl1-mesa-dri
     shellcheck clang-format
+    # The desktops the end-to-end tests run the program on (tests/e2e/desktop.sh); wlpointer is a
+    # Wayland client.
+    sway waybar mako-notifier libwayland-dev
+    gnome-shell gnome-shell-extension-appindicator gjs
+    plasma-workspace plasma-desktop kwin-x11 kactivitymanagerd plasma-integration
+    lxqt-panel lxqt-notificationd lxqt-qtplugin
 )
+# What Debian 12 and 13 name differently: KDE Frameworks 5 and 6, and LXQt's theme for Qt 5 beside
+# its Qt 6 one.
+case $(. /etc/os-release && echo "${VERSION_ID:-}") in
+    12) test_packages+=(kded5 libkf5globalaccel-bin) ;;
+    *) test_packages+=(kded6 kglobalacceld lxqt-qt5plugin) ;;
+esac
 
 case "${1:-}" in
     run) packages=("${build_packages[@]}") ;;
@@ -48,5 +62,5 @@ done
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update
-"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"

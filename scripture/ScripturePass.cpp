@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "scripture/ScripturePass.h"
 
-#include <QStringRef>
+#include <QStringView>
 #include <QVector>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
@@ -19,11 +19,11 @@ const QLatin1String textAttribute("TEXT");
 
 // Exact and case-sensitive. Written out rather than Qt's comparison, an out-of-line call, as it
 // runs for every element and attribute of the document.
-bool isNamed(const QStringRef &name, QLatin1String expected)
+bool isNamed(const QStringView &name, QLatin1String expected)
 {
     if (name.size() != expected.size())
         return false;
-    const QChar *characters = name.unicode();
+    const QChar *characters = name.data();
     for (int i = 0; i < expected.size(); ++i) {
         if (characters[i] != QLatin1Char(expected.data()[i]))
             return false;
@@ -37,7 +37,7 @@ bool isNamed(const QStringRef &name, QLatin1String expected)
 class NumberStrings
 {
 public:
-    QString at(int position, const QStringRef &value)
+    QString at(int position, const QStringView &value)
     {
         if (value.isNull())
             return QString();
@@ -58,13 +58,13 @@ private:
 };
 
 // The value of the first attribute named exactly `name`; a null reference when there is none.
-QStringRef attributeValue(const QXmlStreamAttributes &attributes, QLatin1String name)
+QStringView attributeValue(const QXmlStreamAttributes &attributes, QLatin1String name)
 {
     for (const QXmlStreamAttribute &attribute : attributes) {
         if (isNamed(attribute.qualifiedName(), name))
             return attribute.value();
     }
-    return QStringRef();
+    return QStringView();
 }
 
 } // namespace
@@ -114,7 +114,7 @@ void readScriptureEntries(QXmlStreamReader &xml, const ScriptureDelivery &delive
     xml.readNext();
     while (!xml.atEnd()) {
         if (xml.isStartElement()) {
-            const QStringRef name = xml.name();
+            const QStringView name = xml.name();
             if (isNamed(name, bookTag)) {
                 if (!entries.empty()) {
                     deliver(std::move(entries));
@@ -127,7 +127,7 @@ void readScriptureEntries(QXmlStreamReader &xml, const ScriptureDelivery &delive
                 chaptersInBook = 0;
             } else if (isNamed(name, chapterTag)) {
                 if (inBook) {
-                    const QStringRef number = attributeValue(xml.attributes(), numberAttribute);
+                    const QStringView number = attributeValue(xml.attributes(), numberAttribute);
                     entries.push_back({ScriptureEntry::Kind::Chapter,
                                        chapterNumbers.at(chaptersInBook++, number),
                                        {}});
@@ -141,8 +141,8 @@ void readScriptureEntries(QXmlStreamReader &xml, const ScriptureDelivery &delive
                     // One copy of the attributes serves both look-ups; it is gone before the
                     // reader moves on, so the reader's buffers stay unshared.
                     const QXmlStreamAttributes attributes = xml.attributes();
-                    const QStringRef number = attributeValue(attributes, numberAttribute);
-                    const QStringRef text = attributeValue(attributes, textAttribute);
+                    const QStringView number = attributeValue(attributes, numberAttribute);
+                    const QStringView text = attributeValue(attributes, textAttribute);
                     entries.push_back({ScriptureEntry::Kind::Verse,
                                        verseNumbers.at(versesInChapter++, number),
                                        text.toString()});

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "scripture/TextVetting.h"
-
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -40,8 +38,6 @@ public:
 
     // The undecoded bytes, valid while the source lives.
     QByteArray bytes() const;
-
-    bool matches(const VettedText &vetted) const { return vetted.matches(data, size); }
 
 private:
     QFile file;

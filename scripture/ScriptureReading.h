@@ -9,68 +9,47 @@
 
 #include <condition_variable>
 #include <deque>
-#include <future>
 #include <mutex>
 #include <thread>
 
 class Book;
 class QObject;
-class QXmlStreamReader;
 
 // The embedded scripture text.
 inline const char kEmbeddedScripturePath[] = "://ASV.xml";
 
-// A pass over a scripture document on a thread of its own, begun before the application object
-// exists so that the text is read while the toolkit starts. The worker creates no QObject (the
-// device it may read through is made on this thread): it decodes and tokenizes, and hands over
-// plain entries a book at a time; whoever takes them builds the model while the worker reads on.
+// A pass over a scripture document's bytes on a thread of its own. main begins it as soon as the
+// single-instance lock is held, so the text is read while the toolkit starts; buildInto builds the
+// model on the caller's thread.
 //
-// The reader's error messages go through QCoreApplication::translate, which must not run while
-// the application object is being built. A document that matches the given vetting meets no error
-// (see VettedText), so the worker reads it at once, straight from its bytes. Any other it decodes
-// at once but reads its first token only after applicationBuilt(), or once someone takes its
-// entries.
-//
-// One reading at a time is the begun one: load() gives its entries to the first caller that asks
-// for its path.
+// What the worker needs, and why: the document's bytes are read as they are, through a device
+// made on this thread, so that the worker creates no QObject and nothing is decoded first; this
+// thread asks for its thread data before the worker starts, or Qt would take the worker for the
+// main thread; and the entries come a book at a time through a queue, so the model is built while
+// the worker reads on. The reader's error messages go through QCoreApplication::translate, which
+// must not run while the application object is being built: begin a reading that early only for
+// a document that reads to its end without an error, such as the embedded text.
 class ScriptureReading
 {
 public:
-    explicit ScriptureReading(const QString &path, const VettedText &vetted = {});
+    explicit ScriptureReading(const QString &path);
     ~ScriptureReading();
 
     ScriptureReading(const ScriptureReading &) = delete;
     ScriptureReading &operator=(const ScriptureReading &) = delete;
 
-    // Call on the thread that created the reading, once the application object stands.
-    void applicationBuilt();
-
     // Builds the model of the pass as its parts arrive (see ScriptureBuilder), until the pass
     // ends. Only the first call builds anything.
     void buildInto(QObject *parent, QList<Book *> &books);
 
-    // Waits for the pass and returns all its entries; only once.
-    ScriptureEntries take();
-
-    // Builds the begun reading's model if it is of `path` and not yet taken, otherwise loads
-    // `path` here and now, as loadScripture does.
-    static void load(const QString &path, QObject *parent, QList<Book *> &books);
-
 private:
     void run();
-    void readParts(QXmlStreamReader &xml);
     // The next delivered part; false once the pass has ended and every part is taken.
     bool nextPart(ScriptureEntries &part);
-    void finish();
 
-    const QString path;
     ScriptureSource source;
-    const VettedText vetted;
     QBuffer bytes;
-    std::promise<void> built;
-    std::future<void> buildFinished;
-    bool builtSignalled = false;
-    bool taken = false;
+    bool built = false;
 
     std::mutex partsMutex;
     std::condition_variable partArrived;
@@ -78,6 +57,4 @@ private:
     bool passEnded = false;
 
     std::thread worker;
-
-    static ScriptureReading *begun;
 };

@@ -9,6 +9,7 @@
 #include "scripture/Verse.h"
 #include "ui/AboutDialog.h"
 #include "ui/BalloonText.h"
+#include "ui/ScreenFit.h"
 #include "ui/SettingsKeys.h"
 #include "ui/TrayIcon.h"
 #include "ui/VerseDialog.h"
@@ -30,9 +31,10 @@ constexpr int kCloseNoticeMilliseconds = 1000;
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(ScriptureReading &scripture, QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
+    , scripture(scripture)
 {
     ui->setupUi(this);
     loadSettings();
@@ -87,6 +89,8 @@ void MainWindow::show()
     adjustSize();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     QMainWindow::show();
+    // After showing, where the frame's size is known.
+    keepWhollyOnScreen(this);
 }
 
 void MainWindow::showMessage()
@@ -94,8 +98,9 @@ void MainWindow::showMessage()
     if (!hasVerse())
         return;
     const QString &text = verseAt(books, {bookIndex, chapterIndex, verseIndex})->text;
-    trayIcon->showMessage(QStringLiteral("Today Bible verse"), shortenForBalloon(text),
-                          balloonMilliseconds(ui->display_time_box->value()), true);
+    trayIcon->showMessage(NotificationKind::DaysVerse, QStringLiteral("Today Bible verse"),
+                          shortenForBalloon(text),
+                          balloonMilliseconds(ui->display_time_box->value()));
 }
 
 void MainWindow::loadSettings()
@@ -169,9 +174,9 @@ void MainWindow::startupChanged()
 
 void MainWindow::readBooks()
 {
-    // main has begun the pass on a thread of its own; the model is built here, on this thread,
-    // book by book as the pass delivers them.
-    ScriptureReading::load(QString::fromLatin1(kEmbeddedScripturePath), this, books);
+    // The pass runs on a thread of its own; the model is built here, on this thread, book by book
+    // as the pass delivers them.
+    scripture.buildInto(this, books);
 }
 
 void MainWindow::generateRandom()
@@ -192,10 +197,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     hide();
     event->ignore();
     trayIcon->showMessage(
-        QStringLiteral("\"Quillmere\" in system tray"),
+        NotificationKind::CloseNotice, QStringLiteral("\"Quillmere\" in system tray"),
         tr("The program will keep running in the system tray. To terminate the program, choose "
            "\"Quit\" in the context menu of the system tray entry."),
-        kCloseNoticeMilliseconds, false);
+        kCloseNoticeMilliseconds);
 }
 
 void MainWindow::setVerse(const std::optional<VersePosition> &position)

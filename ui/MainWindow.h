@@ -12,6 +12,7 @@
 class Book;
 class QCloseEvent;
 class QMenu;
+class ScriptureReading;
 class TrayIcon;
 
 namespace Ui {
@@ -19,13 +20,14 @@ class MainWindow;
 }
 
 // The settings window and owner of everything that lives for the whole run: the tray icon and its
-// menu, the whole scripture text and the verse of the day.
+// menu, the whole scripture text and the verse of the day. The text's model is built from
+// `scripture`, which must outlive the window.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(ScriptureReading &scripture, QWidget *parent = nullptr);
     ~MainWindow() override;
 
 public slots:
@@ -54,6 +56,7 @@ private:
     void setVerse(const std::optional<VersePosition> &position);
 
     Ui::MainWindow *ui;
+    ScriptureReading &scripture;
     TrayIcon *trayIcon;
     QMenu *trayIconMenu;
     QList<Book *> books;

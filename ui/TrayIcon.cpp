@@ -3,19 +3,21 @@
 
 #include "platform/DesktopNotifications.h"
 #include "platform/TrayHost.h"
+#include "ui/TrayIconPlacement.h"
 
-#include <QTimer>
+#include <QMenu>
+#include <QPointer>
 
 namespace {
 
-// Quick looks while a login's panel is still on its way, then slow ones for a desktop that may
-// never get a tray, so that waiting costs next to nothing.
-constexpr int trayPollMs = 250;
-constexpr int trayQuickLooks = 120;
-constexpr int traySlowPollMs = 2000;
-// A panel such as Xfce's takes the XEmbed selection and registers its StatusNotifierItem host
-// moments apart; where the watcher is already up, give the host this many looks to follow.
-constexpr int xembedWaitLimit = 8;
+// The same pictures in an icon with a cache key of its own.
+QIcon copyWithKeyOfItsOwn(const QIcon &icon)
+{
+    QIcon copy;
+    for (const QSize &size : icon.availableSizes())
+        copy.addPixmap(icon.pixmap(size));
+    return copy;
+}
 
 } // namespace
 
@@ -24,74 +26,136 @@ TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
     , icon(icon)
     , menu(menu)
     , host(new TrayHost(this))
-    , notifications(new DesktopNotifications(icon, this))
+    , notifications(new DesktopNotifications(this))
 {
     connect(notifications, &DesktopNotifications::clicked, this, &TrayIcon::messageClicked);
     connect(notifications, &DesktopNotifications::undelivered, this, [this] {
-        if (!qtIcon && lastClickable)
+        if (lastWasVerse && !iconOnScreen())
             emit unseen();
     });
-    const bool statusNotifierHost = host->hasStatusNotifierHost();
-    if (!host->mayAppearLater() || statusNotifierHost || host->hasXEmbedTray()) {
-        createIcon(statusNotifierHost);
-        return;
-    }
-    trayPoll = new QTimer(this);
-    connect(trayPoll, &QTimer::timeout, this, &TrayIcon::lookForTray);
-    trayPoll->start(trayPollMs);
+    connect(host, &TrayHost::changed, this, &TrayIcon::trayChanged);
+    connect(host, &TrayHost::answered, this, &TrayIcon::watcherAnswered);
+    trayChanged();
+}
+
+TrayIcon::~TrayIcon()
+{
+    // Before the menu it may hold.
+    delete qtIcon;
 }
 
 void TrayIcon::show()
 {
     wanted = true;
-    if (qtIcon)
-        qtIcon->show();
+    if (!qtIcon)
+        return;
+    if (onStatusNotifierHost) {
+        showWhenAnswered = true;
+        host->ask();
+    } else {
+        showIcon();
+    }
 }
 
 void TrayIcon::hide()
 {
     wanted = false;
+    showWhenAnswered = false;
     if (qtIcon)
         qtIcon->hide();
 }
 
-void TrayIcon::showMessage(const QString &title, const QString &text, int milliseconds,
-                           bool clickable)
+void TrayIcon::showMessage(NotificationKind kind, const QString &title, const QString &text,
+                           int milliseconds)
 {
-    if (qtIcon && !onStatusNotifierHost)
-        qtIcon->showMessage(title, text, QSystemTrayIcon::Information, milliseconds);
+    lastWasVerse = kind == NotificationKind::DaysVerse;
+    const Message message{kind, title, text, milliseconds};
+    if (host->settled())
+        deliver(message);
     else
-        notifications->show(title, text, milliseconds, clickable);
-    lastClickable = clickable;
+        waiting = message;
 }
 
-void TrayIcon::lookForTray()
+void TrayIcon::trayChanged()
 {
-    if (++trayLooks == trayQuickLooks)
-        trayPoll->setInterval(traySlowPollMs);
-    const bool statusNotifierHost = host->hasStatusNotifierHost();
-    if (!statusNotifierHost) {
-        if (!host->hasXEmbedTray())
-            return;
-        if (host->hasStatusNotifierWatcher() && ++xembedWaits < xembedWaitLimit)
-            return;
+    const TrayHost::Tray tray = host->tray();
+    if (!qtIcon && tray != TrayHost::Tray::None)
+        createIcon(tray == TrayHost::Tray::StatusNotifier);
+    if (host->settled() && waiting) {
+        const Message message = *waiting;
+        waiting.reset();
+        deliver(message);
     }
-    trayPoll->stop();
-    createIcon(statusNotifierHost);
 }
 
-void TrayIcon::createIcon(bool statusNotifierHost)
+void TrayIcon::watcherAnswered()
 {
-    // Qt asks the same question when the first icon is made, and keeps its answer; the host's
-    // questions (and its X connection) are not needed any more.
-    onStatusNotifierHost = statusNotifierHost;
-    delete host;
-    host = nullptr;
+    if (qtIcon && showWhenAnswered && wanted) {
+        showWhenAnswered = false;
+        showIcon();
+    }
+}
+
+void TrayIcon::createIcon(bool statusNotifier)
+{
+    // Qt makes the same choice when the first icon is made, and keeps it for the whole run; on a
+    // D-Bus tray this comes right after the watcher's answer.
+    onStatusNotifierHost = statusNotifier;
     qtIcon = new QSystemTrayIcon(icon, this);
     qtIcon->setContextMenu(menu);
+    // A click on the icon shows it is on screen, whatever the desktop said; it comes before the
+    // click is passed on, so a balloon it asks for never counts as unseen.
+    connect(qtIcon, &QSystemTrayIcon::activated, this, [this] { clickedOn = true; });
     connect(qtIcon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
     if (!onStatusNotifierHost)
         connect(qtIcon, &QSystemTrayIcon::messageClicked, this, &TrayIcon::messageClicked);
     if (wanted)
-        qtIcon->show();
+        showIcon();
+}
+
+void TrayIcon::showIcon()
+{
+    if (qtIcon->isVisible())
+        return;
+    // LXQt's platform theme makes its StatusNotifierItem anew at every show and exports the
+    // menu again, while the menu still carries the marker of the export before: libdbusmenu-qt
+    // then takes the menu as exported and sends it without entries ("No id for action"), so
+    // the menu is empty and Quit out of reach. A menu that was never exported goes out whole,
+    // so every show after the first gets a new copy of the menu.
+    // The new item also skips a picture whose cache key it takes for the one it has, and now and
+    // then finds the key of an item before it there (seen after the third show, one run in ten):
+    // it then shows no picture. A copy of the icon has a key no item has seen.
+    if (iconShownBefore) {
+        auto fresh = std::make_unique<QMenu>();
+        fresh->addActions(menu->actions());
+        qtIcon->setContextMenu(fresh.get());
+        shownMenu = std::move(fresh);
+        qtIcon->setIcon(copyWithKeyOfItsOwn(icon));
+    }
+    iconShownBefore = true;
+    qtIcon->show();
+}
+
+void TrayIcon::deliver(const Message &message)
+{
+    if (!qtIcon || onStatusNotifierHost || !host->shows(TrayHost::Tray::Embedding)) {
+        notifications->show(message.kind, message.title, message.text, message.milliseconds);
+        return;
+    }
+    // A balloon shown before the tray has placed a new icon would point at the screen's corner.
+    const QPointer<QSystemTrayIcon> shownIcon = qtIcon;
+    whenTrayIconPlaced(this, [shownIcon, message] {
+        if (shownIcon)
+            shownIcon->showMessage(message.title, message.text, QSystemTrayIcon::Information,
+                                   message.milliseconds);
+    });
+}
+
+// Where the icon is, the program is not invisible, whatever became of a notification.
+bool TrayIcon::iconOnScreen() const
+{
+    return qtIcon && qtIcon->isVisible()
+        && (clickedOn
+            || host->shows(onStatusNotifierHost ? TrayHost::Tray::StatusNotifier
+                                                : TrayHost::Tray::Embedding));
 }

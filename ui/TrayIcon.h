@@ -1,30 +1,38 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/NotificationLedger.h"
+
 #include <QIcon>
 #include <QObject>
+#include <QString>
 #include <QSystemTrayIcon>
+
+#include <memory>
+#include <optional>
 
 class DesktopNotifications;
 class QMenu;
-class QTimer;
 class TrayHost;
 
 // The program's place in the tray, also on desktops whose tray comes up after the program or
-// never. The QSystemTrayIcon is created once a tray is there (see TrayHost for why it waits);
-// until then, and on a StatusNotifierItem tray, balloons go to the desktop's notification
-// service, where Qt's own would offer no click and would swap the icon for a warning.
+// never. The QSystemTrayIcon is made once TrayHost says where it goes; until then, and on a
+// StatusNotifierItem tray, balloons go to the desktop's notification service, where Qt's own
+// would offer no click and would swap the icon for a warning.
 class TrayIcon : public QObject
 {
     Q_OBJECT
 
 public:
     TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent);
+    ~TrayIcon() override;
 
     void show();
     void hide();
-    // A clickable balloon reports its click as messageClicked().
-    void showMessage(const QString &title, const QString &text, int milliseconds, bool clickable);
+    // A click on the balloon is reported as messageClicked(). One asked for before the desktop
+    // has said where it would go waits for that answer.
+    void showMessage(NotificationKind kind, const QString &title, const QString &text,
+                     int milliseconds);
 
 signals:
     void activated(QSystemTrayIcon::ActivationReason reason);
@@ -34,20 +42,37 @@ signals:
     void unseen();
 
 private slots:
-    void lookForTray();
+    void trayChanged();
+    void watcherAnswered();
 
 private:
-    void createIcon(bool statusNotifierHost);
+    struct Message
+    {
+        NotificationKind kind;
+        QString title;
+        QString text;
+        int milliseconds;
+    };
+
+    void createIcon(bool statusNotifier);
+    void deliver(const Message &message);
+    bool iconOnScreen() const;
+    void showIcon();
 
     QIcon icon;
     QMenu *menu;
     TrayHost *host;
     DesktopNotifications *notifications;
-    QTimer *trayPoll = nullptr;
     QSystemTrayIcon *qtIcon = nullptr;
+    // The icon's own copy of `menu`, new for every show after the first (see showIcon).
+    std::unique_ptr<QMenu> shownMenu;
+    bool iconShownBefore = false;
+    std::optional<Message> waiting;
     bool onStatusNotifierHost = false;
     bool wanted = false;
-    bool lastClickable = false;
-    int xembedWaits = 0;
-    int trayLooks = 0;
+    // Qt 5's D-Bus icon asks its watcher with blocking calls whenever it is shown, so it is shown
+    // only once the watcher has just answered a question of the program's own.
+    bool showWhenAnswered = false;
+    bool lastWasVerse = false;
+    bool clickedOn = false;
 };

@@ -6,6 +6,7 @@
 #include "scripture/Chapter.h"
 #include "scripture/Verse.h"
 #include "ui/LinkLabelTabStop.h"
+#include "ui/ScrollAreaPageKeys.h"
 #include "ui/VerseCitation.h"
 #include "ui_versedialog.h"
 
@@ -14,6 +15,8 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMimeData>
+
+#include <utility>
 
 namespace {
 
@@ -51,13 +54,14 @@ VerseDialog::VerseDialog(QList<Book *> *bookList, int book, int chapter, int ver
     ui->prev_button->setAccessibleName(ui->prev_button->toolTip());
     ui->next_button->setAccessibleName(ui->next_button->toolTip());
     new LinkLabelTabStop(ui->label_4);
+    new ScrollAreaPageKeys(ui->scrollArea);
     addKeys();
 
     // Nothing is connected yet, so none of these index changes runs a slot; the slots are called
     // directly instead. fillChapters ends by filling the verses of the box's current book, entry
     // 0, which the steps after it replace.
     if (books) {
-        for (const Book *b : qAsConst(*books))
+        for (const Book *b : std::as_const(*books))
             ui->book_box->addItem(b->name);
     }
     fillChapters(startBook);
@@ -204,14 +208,15 @@ void VerseDialog::selectBook(int index)
 
 void VerseDialog::addKeys()
 {
-    // Window-wide, so they work from every box and button; the boxes keep Up, Down and typing.
+    // Window-wide, so they work from every box and button; the boxes keep Up, Down and typing,
+    // and the verse's scroll area keeps Page Up and Page Down.
     auto *back = new QAction(this);
-    back->setShortcuts({QKeySequence(Qt::ALT + Qt::Key_Left), QKeySequence(Qt::Key_PageUp)});
+    back->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_PageUp)});
     connect(back, &QAction::triggered, ui->prev_button, &QPushButton::click);
     addAction(back);
 
     auto *forward = new QAction(this);
-    forward->setShortcuts({QKeySequence(Qt::ALT + Qt::Key_Right), QKeySequence(Qt::Key_PageDown)});
+    forward->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_PageDown)});
     connect(forward, &QAction::triggered, ui->next_button, &QPushButton::click);
     addAction(forward);
 

@@ -4,9 +4,12 @@
 #include "daily/DailyChoice.h"
 #include "daily/ShownVerseLog.h"
 #include "scripture/Book.h"
+#include "scripture/ScriptureLoader.h"
+#include "scripture/ScriptureReading.h"
 
 #include <QDate>
 #include <QProcess>
+#include <QSet>
 #include <QtTest>
 
 #include <optional>
@@ -27,6 +30,7 @@ private slots:
     void settles_data();
     void settles();
     void redrawsEndWhenTheLogHoldsTheWholeText();
+    void seededFirstCandidatesSpanTheText();
 };
 
 static const QString today = QStringLiteral("24.03.07");
@@ -298,6 +302,26 @@ void DailyChoiceTest::redrawsEndWhenTheLogHoldsTheWholeText()
         entry("0,0,0", yesterday) + ";" + entry("0,0,1", yesterday) + ";" + entry("0,0,1", today);
     QCOMPARE(asList(settlePosition(log, today, {0, 0, 0}, twoVerses, counting)),
              (QList<int>{0, 0, 1}));
+}
+
+// Each run seeds once and draws its first candidate over the whole text. Seeded from the time's
+// milliseconds, all runs could reach fewer than 1,000 verses, and runs within one millisecond, as
+// these are, the same one.
+void DailyChoiceTest::seededFirstCandidatesSpanTheText()
+{
+    QObject owner;
+    QList<Book *> books;
+    loadScripture(QString::fromLatin1(kEmbeddedScripturePath), &owner, books);
+    QCOMPARE(books.size(), 66);
+
+    constexpr int runs = 5000;
+    QSet<QList<int>> firstCandidates;
+    for (int run = 0; run < runs; ++run) {
+        seedDrawsFromSystem();
+        firstCandidates.insert(asList(drawPosition(books)));
+    }
+    qInfo("%d runs drew %d distinct first candidates", runs, int(firstCandidates.size()));
+    QVERIFY2(firstCandidates.size() > 3000, qPrintable(QString::number(firstCandidates.size())));
 }
 
 QTEST_GUILESS_MAIN(DailyChoiceTest)

@@ -40,6 +40,7 @@ private slots:
     void readsNothing();
     void writesLatin1();
     void replacesLongerContent();
+    void writesThroughLink_data();
     void writesThroughLink();
     void leavesPathAlone_data();
     void leavesPathAlone();
@@ -116,10 +117,17 @@ static constexpr QFileDevice::Permissions kEveryoneWrites =
 
 // writeLogFile's result in a child that runs without root's rights (as a throwaway user when the
 // test runs as root), with a file size limit that fails every write past it as a full disk
-// does (0: none). Nothing when the child could not get that far.
+// does (0: none). With a failing write ("N:BYTES", see failing_write_hook.c), the child is a
+// program of its own with the hook preloaded. Nothing when the child could not get that far.
 static std::optional<bool> writeAsPlainUser(const QString &path, const QString &text,
-                                            int fileSizeLimit)
+                                            int fileSizeLimit, const QByteArray &failingWrite = {})
 {
+    const QByteArray program = LOG_WRITE_ONCE_CHILD;
+    const QByteArray pathArgument = QFile::encodeName(path);
+    const QByteArray textArgument = text.toLocal8Bit();
+    // The sanitizers' runtime refuses a library preloaded before it unless told that it is meant.
+    const QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS")
+        + (qEnvironmentVariableIsEmpty("ASAN_OPTIONS") ? "" : ":") + "verify_asan_link_order=0";
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0)
@@ -135,12 +143,33 @@ static std::optional<bool> writeAsPlainUser(const QString &path, const QString &
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 _exit(3);
         }
-        _exit(writeLogFile(path, text) ? 0 : 1);
+        if (failingWrite.isEmpty())
+            _exit(writeLogFile(path, text) ? 0 : 1);
+        setenv("LD_PRELOAD", FAILING_WRITE_HOOK, 1);
+        setenv("QUILLMERE_FAIL_WRITE", failingWrite.constData(), 1);
+        setenv("ASAN_OPTIONS", sanitizerOptions.constData(), 1);
+        execl(program.constData(), program.constData(), pathArgument.constData(),
+              textArgument.constData(), static_cast<char *>(nullptr));
+        _exit(3);
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
         return std::nullopt;
     return WEXITSTATUS(status) == 0;
+}
+
+// Hands the file to the throwaway user when the test runs as root, so that it is the writing
+// child's own.
+static bool giveToPlainUser(const QString &path)
+{
+    return geteuid() != 0
+        || ::lchown(QFile::encodeName(path).constData(), kThrowawayUser, kThrowawayUser) == 0;
+}
+
+static ino_t inodeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
 void LogFileTest::init()
@@ -209,13 +238,56 @@ void LogFileTest::replacesLongerContent()
     QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{kLogFileName});
 }
 
+void LogFileTest::writesThroughLink_data()
+{
+    QTest::addColumn<bool>("linkFolderWritable");
+    QTest::addColumn<bool>("targetFolderWritable");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("both folders writable") << true << true << true;
+    QTest::newRow("only the target's folder writable") << false << true << true;
+    // The temporary file goes beside the target, and the in-place write never follows a link.
+    QTest::newRow("only the link's folder writable") << true << false << false;
+}
+
+// QSaveFile follows the link and replaces its target whole, with a new file made beside the
+// target; the link stays as it is. As a user without root's right to write every folder.
 void LogFileTest::writesThroughLink()
 {
-    putBytes(pathOf("elsewhere.dat"), "old");
-    QVERIFY(QFile::link(QStringLiteral("elsewhere.dat"), logPath()));
-    writeLogFile(logPath(), QStringLiteral("0,0,0,24.03.07;"));
-    QVERIFY(QFileInfo(logPath()).isSymLink());
-    QCOMPARE(bytesOf(pathOf("elsewhere.dat")), QByteArray("0,0,0,24.03.07;"));
+    QFETCH(bool, linkFolderWritable);
+    QFETCH(bool, targetFolderWritable);
+    QFETCH(bool, written);
+
+    const QString links = pathOf(QStringLiteral("links"));
+    const QString targets = pathOf(QStringLiteral("targets"));
+    const QString link = links + QStringLiteral("/") + kLogFileName;
+    const QString target = targets + QStringLiteral("/log.dat");
+    QVERIFY(QDir().mkdir(links) && QDir().mkdir(targets));
+    putBytes(target, "1,2,3,24.03.06;");
+    QVERIFY(QFile::link(target, link));
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ExeOwner | QFileDevice::ExeOther;
+    const QFileDevice::Permissions shut = open & ~QFileDevice::WriteOwner;
+    const auto reopen = qScopeGuard([&] {
+        QFile::setPermissions(links, open);
+        QFile::setPermissions(targets, open);
+    });
+    QVERIFY(QFile::setPermissions(folder->path(), open));
+    QVERIFY(giveToPlainUser(links) && giveToPlainUser(targets) && giveToPlainUser(target));
+    QVERIFY(QFile::setPermissions(links, linkFolderWritable ? open : shut));
+    QVERIFY(QFile::setPermissions(targets, targetFolderWritable ? open : shut));
+    const ino_t oldTarget = inodeOf(target);
+
+    const QString newLog = QStringLiteral("0,0,0,24.03.07;1,2,3,24.03.06;");
+    const std::optional<bool> result = writeAsPlainUser(link, newLog, 0);
+    QVERIFY2(result, "the writing child failed");
+    QCOMPARE(*result, written);
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QCOMPARE(bytesOf(target), written ? newLog.toLatin1() : QByteArray("1,2,3,24.03.06;"));
+    QCOMPARE(inodeOf(target) != oldTarget, written);
+    QCOMPARE(QDir(links).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{kLogFileName});
+    QCOMPARE(QDir(targets).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("log.dat")});
 }
 
 void LogFileTest::leavesPathAlone_data()
@@ -268,23 +340,39 @@ void LogFileTest::writesInPlaceWhereFolderRefuses_data()
     QTest::addColumn<QByteArray>("oldBytes");
     QTest::addColumn<QString>("newText");
     QTest::addColumn<int>("fileSizeLimit");
+    QTest::addColumn<QByteArray>("failingWrite");
     QTest::addColumn<bool>("written");
 
     const QByteArray old = "1,2,3,24.03.06;4,5,6,24.03.05;";
     const QString longer = QStringLiteral("0,0,0,24.03.07;") + QString::fromLatin1(old);
+    const QString shorter = QStringLiteral("0,0,0,24.03.07;");
     const int none = 0;
-    QTest::newRow("writable log") << "writable" << old << longer << none << true;
-    QTest::newRow("writable empty log") << "writable" << QByteArray() << longer << none << true;
+    const QByteArray noFault;
+    QTest::newRow("writable log") << "writable" << old << longer << none << noFault << true;
+    QTest::newRow("writable empty log")
+        << "writable" << QByteArray() << longer << none << noFault << true;
     QTest::newRow("writable log, shorter text")
-        << "writable" << QByteArray(1000, 'x') << QStringLiteral("0,0,0,24.03.07;") << none << true;
-    QTest::newRow("read-only log") << "read-only" << old << longer << none << false;
-    QTest::newRow("no log") << "none" << QByteArray() << longer << none << false;
+        << "writable" << QByteArray(1000, 'x') << shorter << none << noFault << true;
+    QTest::newRow("read-only log") << "read-only" << old << longer << none << noFault << false;
+    QTest::newRow("no log") << "none" << QByteArray() << longer << none << noFault << false;
+    // Written by everyone but owned by another user, or the user's own file behind a link that
+    // anyone could have put into the shared folder: neither is the user's log to rewrite.
+    QTest::newRow("another user's writable log")
+        << "another user's" << old << longer << none << noFault << false;
+    QTest::newRow("link to a writable file of the user's")
+        << "link to own" << old << longer << none << noFault << false;
     // Emptying the file first, as a plain write-only open does, would lose the old log here.
     QTest::newRow("writable log, full disk")
         << "writable" << old << QStringLiteral("0,0,0,24.03.07;") + QString(1 << 20, 'x')
-        << 64 * 1024 << false;
+        << 64 * 1024 << noFault << false;
     QTest::newRow("writable log, disk full a few bytes past the old log")
-        << "writable" << old << longer << old.size() + 5 << false;
+        << "writable" << old << longer << old.size() + 5 << noFault << false;
+    // The overwrite of the old bytes fails part way: the first write grows the file, the second
+    // overwrites; with a shorter text the overwrite is the first.
+    QTest::newRow("writable log, the overwrite fails part way")
+        << "writable" << old << longer << none << QByteArray("2:10") << false;
+    QTest::newRow("writable log, shorter text, the overwrite fails part way")
+        << "writable" << old << shorter << none << QByteArray("1:5") << false;
 }
 
 // As a user without root's right to write every folder: a folder the user may not write, owned by
@@ -295,13 +383,20 @@ void LogFileTest::writesInPlaceWhereFolderRefuses()
     QFETCH(QByteArray, oldBytes);
     QFETCH(QString, newText);
     QFETCH(int, fileSizeLimit);
+    QFETCH(QByteArray, failingWrite);
     QFETCH(bool, written);
 
+    if (log == "another user's" && geteuid() != 0)
+        QSKIP("only root can make a file of another user's");
+    const QString file = log == "link to own" ? pathOf(QStringLiteral("own.dat")) : logPath();
     if (log != "none") {
-        putBytes(logPath(), oldBytes);
-        QVERIFY(
-            QFile::setPermissions(logPath(), log == "writable" ? kEveryoneWrites : kEveryoneReads));
+        putBytes(file, oldBytes);
+        QVERIFY(QFile::setPermissions(file, log == "read-only" ? kEveryoneReads : kEveryoneWrites));
+        if (log != "another user's")
+            QVERIFY(giveToPlainUser(file));
     }
+    if (log == "link to own")
+        QVERIFY(QFile::link(QStringLiteral("own.dat"), logPath()));
     QVERIFY(QFile::setPermissions(folder->path(),
                                   kEveryoneReads | QFileDevice::ExeOwner | QFileDevice::ExeGroup
                                       | QFileDevice::ExeOther));
@@ -316,7 +411,8 @@ void LogFileTest::writesInPlaceWhereFolderRefuses()
         state = state.left(state.indexOf(':') + 1) + newText.toLatin1();
     }
 
-    const std::optional<bool> result = writeAsPlainUser(logPath(), newText, fileSizeLimit);
+    const std::optional<bool> result =
+        writeAsPlainUser(logPath(), newText, fileSizeLimit, failingWrite);
     QVERIFY2(result, "the writing child failed");
     QCOMPARE(*result, written);
     QCOMPARE(snapshot(folder->path()), expected);

@@ -377,16 +377,17 @@ void DialogFormsTest::bottomBarOrder()
 void DialogFormsTest::verseTextStyle()
 {
     QCOMPARE(verseDialog->styleSheet(),
-             QStringLiteral("#verse_text {\n\tfont-size: 12pt;\n\tfont-family: \"Calibri\"\n}"));
+             QStringLiteral("#verse_text {\n\tfont-size: 16px;\n\tfont-family: \"Calibri\"\n}"));
 
     // The rule reaches the verse text and nothing else.
     auto *text = verseDialog->findChild<QLabel *>(QStringLiteral("verse_text"));
     auto *caption = verseDialog->findChild<QLabel *>(QStringLiteral("label"));
     text->ensurePolished();
     caption->ensurePolished();
-    // In points, so that it follows the screen's resolution as the other texts do: 16 px at 96 dpi.
-    QCOMPARE(text->font().pointSize(), 12);
-    QCOMPARE(QFontInfo(text->font()).pixelSize() * 96 / text->logicalDpiY(), 16);
+    // In pixels, whatever the screen's resolution: 16 at 96 and at 120 dpi; at 200 % Qt's scaling
+    // doubles it.
+    QCOMPARE(text->font().pixelSize(), 16);
+    QCOMPARE(QFontInfo(text->font()).pixelSize(), 16);
     QCOMPARE(text->font().family(), QStringLiteral("Calibri"));
     QVERIFY(caption->font().family() != QLatin1String("Calibri"));
     QVERIFY(text->wordWrap());

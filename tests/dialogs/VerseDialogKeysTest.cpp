@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The reading dialog from the keyboard: the stepping keys do what the arrow buttons do from
-// wherever the focus is, the boxes keep their own keys, and Tab runs through the dialog in
-// reading order.
+// wherever the focus is, the boxes keep their own keys, the verse's scroll area scrolls a long
+// verse, and Tab runs through the dialog in reading order.
 
 #include "Place.h"
 #include "support/SmallText.h"
@@ -12,6 +12,8 @@
 #include "ui/VerseDialog.h"
 
 #include <QKeySequence>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -19,8 +21,8 @@
 namespace {
 
 // The stops Tab makes, in order, starting after the book box.
-const QStringList kTabOrder = {"chapter_box", "verse_box",  "prev_button", "next_button",
-                               "label_4",     "pushButton", "book_box"};
+const QStringList kTabOrder = {"chapter_box", "verse_box", "prev_button", "scrollArea",
+                               "next_button", "label_4",   "pushButton",  "book_box"};
 
 struct ActiveDialog
 {
@@ -74,6 +76,8 @@ private slots:
     void keyDoesWhatItsButtonDoes();
     void boxesKeepTheirKeys_data();
     void boxesKeepTheirKeys();
+    void scrollAreaScrollsALongVerse_data();
+    void scrollAreaScrollsALongVerse();
     void tabRunsInReadingOrder();
     void backtabRunsBack();
 
@@ -96,10 +100,11 @@ void VerseDialogKeysTest::keyDoesWhatItsButtonDoes_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<Place>("expected");
 
-    const QKeySequence altLeft(Qt::ALT + Qt::Key_Left);
-    const QKeySequence altRight(Qt::ALT + Qt::Key_Right);
+    const QKeySequence altLeft(Qt::ALT | Qt::Key_Left);
+    const QKeySequence altRight(Qt::ALT | Qt::Key_Right);
     const QKeySequence pageUp(Qt::Key_PageUp);
     const QKeySequence pageDown(Qt::Key_PageDown);
+    // Not the scroll area: there Page Up and Page Down scroll (scrollAreaScrollsALongVerse).
     const QStringList focuses = {"book_box",    "chapter_box", "verse_box", "prev_button",
                                  "next_button", "verse_text",  "label_4",   "pushButton"};
 
@@ -225,6 +230,43 @@ void VerseDialogKeysTest::boxesKeepTheirKeys()
     QCOMPARE(placeOf(open.view), expected);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QCOMPARE(open.view.verseText->text(), verseTextAt(books, expected));
+}
+
+void VerseDialogKeysTest::scrollAreaScrollsALongVerse_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("fromTheEnd");
+
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << false;
+    QTest::newRow("Down") << int(Qt::Key_Down) << false;
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << true;
+    QTest::newRow("Up") << int(Qt::Key_Up) << true;
+}
+
+void VerseDialogKeysTest::scrollAreaScrollsALongVerse()
+{
+    QFETCH(int, key);
+    QFETCH(bool, fromTheEnd);
+
+    // A verse many lines long, in a dialog far too low to show it whole.
+    const QString lines(40, QLatin1Char('\n'));
+    QList<Book *> tall = buildSmallText(QStringLiteral("Alpha: 1=1,2"), &owner);
+    const ActiveDialog open(&tall, {0, 0, 0});
+    QVERIFY(open.active);
+    open.view.verseText->setText(QStringLiteral("Alpha 1:1") + lines + QStringLiteral("end"));
+    auto *area = open.dialog->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+    QVERIFY(area);
+    QScrollBar *bar = area->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QVERIFY(open.focus(QStringLiteral("scrollArea")));
+    const int start = fromTheEnd ? bar->maximum() : 0;
+    bar->setValue(start);
+
+    QTest::keyClick(area, Qt::Key(key));
+    QVERIFY2(fromTheEnd ? bar->value() < start : bar->value() > start,
+             qPrintable(QString::number(bar->value())));
+    QCOMPARE(placeOf(open.view), (Place{0, 0, 0}));
+    QCOMPARE(QApplication::focusWidget(), area);
 }
 
 void VerseDialogKeysTest::tabRunsInReadingOrder()

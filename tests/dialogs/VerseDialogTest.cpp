@@ -15,6 +15,7 @@
 
 #include <climits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -263,7 +264,7 @@ void VerseDialogTest::refillIgnoresIndexOfClear()
     open.view.act(action);
 
     QVERIFY(!textsAtClear.isEmpty());
-    for (const QString &text : qAsConst(textsAtClear))
+    for (const QString &text : std::as_const(textsAtClear))
         QCOMPARE(text, before);
     verifyShows(open, expected, textAt(kThreeBooks, expected));
 }

@@ -3,7 +3,10 @@
 # Prints what a screen reader finds in the program's reading dialog over AT-SPI, one line per
 # widget: "role<TAB>name<TAB>description<TAB>labels", labels being the names of the widgets that
 # label it. Waits up to the given seconds for the program with the given pid to show the dialog.
+# The role is AT-SPI's number for it: its display name changes between releases of at-spi2-core
+# (2.46 says "push button", 2.56 "button"). `--role NAME` prints the number of Atspi.Role.NAME.
 # Usage: accessible_tree.py PID SECONDS
+#        accessible_tree.py --role NAME
 import sys
 import time
 
@@ -32,8 +35,8 @@ def walk(node, out):
     for relation in node.get_relation_set() or []:
         if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
             labels += [relation.get_target(k).get_name() for k in range(relation.get_n_targets())]
-    out.append("\t".join([node.get_role_name(), node.get_name() or "", node.get_description() or "",
-                          ",".join(labels)]))
+    out.append("\t".join([str(int(node.get_role())), node.get_name() or "",
+                          node.get_description() or "", ",".join(labels)]))
     for i in range(node.get_child_count()):
         child = node.get_child_at_index(i)
         if child is not None:
@@ -41,6 +44,9 @@ def walk(node, out):
 
 
 def main():
+    if sys.argv[1] == "--role":
+        print(int(getattr(Atspi.Role, sys.argv[2])))
+        return 0
     pid, patience = int(sys.argv[1]), float(sys.argv[2])
     deadline = time.monotonic() + patience
     while True:

@@ -33,7 +33,7 @@ beside_icon() {
 for ((start = 1; start <= STARTS; start++)); do
     app_start_ready
     icon=$(window_line "$(tray_icon)")
-    balloon=${BALLOON#* }
+    balloon=$BALLOON
     note "start $start: icon $(field geom "$icon"), balloon $(field geom "$balloon")"
     beside_icon "$balloon" "$icon" ||
         fail "start $start: the balloon at $(field geom "$balloon") is not beside the icon at $(field geom "$icon")"
@@ -46,7 +46,7 @@ mark=$(events_mark)
 started=$(date +%s.%N)
 app_start
 BALLOON=$(wait_balloon "$mark")
-awk -v t0="$started" -v t1="$(awk '{ print $2 }' <<<"$BALLOON")" \
+awk -v t0="$started" -v t1="$(field time "$BALLOON")" \
     'BEGIN { printf "-- with a frozen tray the balloon came %.2f s after the start\n", t1 - t0 }' >&2
 kill -CONT "$TRAYER_PID"
 wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the icon was not docked once the tray woke up"

@@ -5,10 +5,31 @@
 # private home, and helpers that start, drive and watch the program. Test scripts source it after
 # `set -euo pipefail`; everything it starts is stopped by pid when the script exits.
 #
-# Needs QUILLMERE (the program) and XPROBE (tests/e2e/xprobe) in the environment.
+# The program and the xprobe helper are QUILLMERE and XPROBE, as CTest sets them; by hand they
+# default to those of the build folder E2E_BUILD, itself `build` beside the sources.
 
-: "${QUILLMERE:?set QUILLMERE to the program to test}"
-: "${XPROBE:?set XPROBE to the xprobe helper}"
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_BUILD=${E2E_BUILD:-$E2E_DIR/../../build}
+# Absolute, as the program is started from a working folder of its own.
+QUILLMERE=$(realpath -m -s "${QUILLMERE:-$E2E_BUILD/app/quillmere}")
+XPROBE=$(realpath -m -s "${XPROBE:-$E2E_BUILD/tests/e2e/xprobe/xprobe}")
+export QUILLMERE XPROBE
+for program in "$QUILLMERE" "$XPROBE"; do
+    [[ -x $program ]] || {
+        echo "FAIL: no $program; build it (cmake --build build --target quillmere xprobe)," \
+            "or name the build folder in E2E_BUILD" >&2
+        exit 1
+    }
+done
+
+# For awk programs over lines of named fields, as xprobe writes them: field("pid") is the value
+# of the line's pid=... field, "" when it has none. Put it before the program:
+#     awk -v pid="$APP_PID" "$AWK_FIELD"'field("pid") == pid { print field("id") }'
+AWK_FIELD='function field(name,   i) {
+    for (i = 1; i <= NF; i++) if (index($i, name "=") == 1) return substr($i, length(name) + 2)
+    return ""
+}
+'
 
 E2E_POLL=0.05      # seconds between two looks at the X server or a file
 E2E_PATIENCE=30    # seconds any one expected thing may take on a loaded machine
@@ -31,8 +52,13 @@ app_pids=()        # every copy of the program started, stopped first
 APP_PID=
 APP_COUNT=0
 
+# fail MESSAGE: ends the test with MESSAGE and where it failed, the innermost call first.
 fail() {
     echo "FAIL: $*" >&2
+    local i
+    for ((i = 1; i < ${#BASH_SOURCE[@]}; i++)); do
+        echo "  at ${BASH_SOURCE[i]#"$E2E_DIR/"}:${BASH_LINENO[i - 1]} (${FUNCNAME[i]})" >&2
+    done
     exit 1
 }
 
@@ -197,6 +223,8 @@ session_bus_start() {
   <listen>unix:dir=$E2E_TMP</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
+    <!-- The sessions that run as a throwaway user share it with the test, which is root. -->
+    <allow user="*"/>
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
     <allow own="*"/>
@@ -225,13 +253,12 @@ bus_has_owner() {
 events_watch_start() {
     "$XPROBE" watch >"$E2E_TMP/events.log" 2>&1 &
     session_pids+=($!)
-    wait_until "$E2E_PATIENCE" grep -q ready "$E2E_TMP/events.log" || fail "xprobe watch did not start"
+    wait_until "$E2E_PATIENCE" grep -q event=ready "$E2E_TMP/events.log" || fail "xprobe watch did not start"
 }
 
 x_server_answers() { "$XPROBE" list >/dev/null 2>&1; }
 tray_panel_shown() {
-    "$XPROBE" list | awk -v pid="pid=$TRAYER_PID" \
-        '$2 == "viewable" && $4 == pid && $7 == "name=panel" { found = 1 } END { exit !found }'
+    windows_of "$TRAYER_PID" | awk "$AWK_FIELD"'field("name") == "panel" { found = 1 } END { exit !found }'
 }
 window_manager_ready() {
     kill -0 "$OPENBOX_PID" 2>/dev/null || fail "openbox ended: $(cat "$E2E_TMP/openbox.log")"
@@ -277,21 +304,27 @@ app_wait_exit() {
 
 # windows_of PID: xprobe's lines for the viewable windows of that process.
 windows_of() {
-    "$XPROBE" list | awk -v pid="pid=${1:-$APP_PID}" '$2 == "viewable" && $4 == pid'
+    "$XPROBE" list | awk -v pid="${1:-$APP_PID}" "$AWK_FIELD"'field("state") == "viewable" && field("pid") == pid'
 }
 
-field() { # field NAME LINE: the value of NAME=... in an xprobe line
-    local name=$1 line=$2 word
-    for word in $line; do
-        [[ $word == "$name="* ]] && { echo "${word#"$name="}"; return 0; }
+# field NAME LINE: the value of NAME=... in a line of named fields: xprobe's, separated by
+# blanks, or the bus recorder's, separated by tabs, whose \t, \n and \\ are read back.
+field() {
+    local name=$1 line=$2 word separator=' '
+    [[ $line == *$'\t'* ]] && separator=$'\t'
+    local -a words
+    IFS=$separator read -r -a words <<<"$line"
+    for word in "${words[@]}"; do
+        [[ $word == "$name="* ]] || continue
+        if [[ $separator == $'\t' ]]; then printf '%b\n' "${word#"$name="}"; else echo "${word#"$name="}"; fi
+        return 0
     done
     return 1
 }
 
 # The docked icon: the program's window that lives inside trayer's panel.
 tray_icon() {
-    "$XPROBE" list | awk -v pid="pid=$APP_PID" -v tray="in=$TRAYER_PID" \
-        '$2 == "viewable" && $4 == pid && $NF == tray { print $3; exit }'
+    windows_of | awk -v tray="$TRAYER_PID" "$AWK_FIELD"'field("in") == tray { print field("id"); exit }'
 }
 tray_icon_docked() { [[ -n $(tray_icon) ]]; }
 tray_icon_gone() { [[ -z $(tray_icon) ]]; }
@@ -299,7 +332,8 @@ tray_icon_gone() { [[ -z $(tray_icon) ]]; }
 # windows_titled TYPE TITLE: ids of the program's viewable managed windows of that type and title.
 windows_titled() {
     local title=${2// /_}
-    windows_of | awk -v type="type=$1" -v name="name=$title" '$6 == type && $7 == name { print $3 }'
+    windows_of | awk -v type="$1" -v name="$title" "$AWK_FIELD"'
+        field("type") == type && field("name") == name { print field("id") }'
 }
 count_windows() { windows_titled "$@" | wc -l; }
 
@@ -315,7 +349,7 @@ settings_shown() { [[ -n $(settings_window) ]]; }
 settings_hidden() { [[ -z $(settings_window) ]]; }
 
 # window_line WINDOW: xprobe's line for that window, "" once it is gone.
-window_line() { "$XPROBE" list | awk -v id="$1" '$3 == id { print; exit }'; }
+window_line() { "$XPROBE" list | awk -v id="$1" "$AWK_FIELD"'field("id") == id { print; exit }'; }
 
 # click WINDOW [BUTTON [TIMES]]: moves the pointer to the middle of the window and clicks there.
 click() {
@@ -362,42 +396,46 @@ window_active() { [[ $(xdotool getactivewindow 2>/dev/null) == $(($1)) ]]; }
 events_mark() { wc -l <"$E2E_TMP/events.log"; }
 
 # balloon_after MARK: the first balloon (a tooltip-type window of the program) mapped after MARK,
-# as "LINE-NUMBER EVENT-LINE".
+# as its event line with line=LINE-NUMBER (in events.log) in front.
 balloon_after() {
-    awk -v mark="$1" -v pid="pid=$APP_PID" \
-        'NR > mark && $2 == "map" && $4 == pid && $6 == "type=tooltip" { print NR, $0; exit }' \
-        "$E2E_TMP/events.log"
+    awk -v mark="$1" -v pid="$APP_PID" "$AWK_FIELD"'
+        NR > mark && field("event") == "map" && field("pid") == pid && field("type") == "tooltip" {
+            print "line=" NR, $0; exit
+        }' "$E2E_TMP/events.log"
 }
 balloon_shown_after() { [[ -n $(balloon_after "$1") ]]; }
 
-# wait_balloon MARK: waits for a balloon after MARK and prints "LINE-NUMBER EVENT-LINE". A balloon
-# is named by both, since X reuses window ids once a program has ended.
+# wait_balloon MARK: waits for a balloon after MARK and prints it as balloon_after does. A balloon
+# is named by its line and its id, since X reuses window ids once a program has ended.
 wait_balloon() {
     wait_until "$E2E_PATIENCE" balloon_shown_after "$1" || fail "no balloon appeared"
     balloon_after "$1"
 }
-balloon_id() { awk '{ print $4 }' <<<"$1"; }
+balloon_id() { field id "$1"; }
 
 unmapped() { # unmapped WINDOW: a balloon or menu as wait_balloon prints it is unmapped or gone
-    awk -v at="${1%% *}" -v id="$(balloon_id "$1")" \
-        'NR > at && ($2 == "unmap" || $2 == "destroy") && $3 == id { found = 1; exit }
-         END { exit !found }' "$E2E_TMP/events.log"
+    awk -v at="$(field line "$1")" -v id="$(field id "$1")" "$AWK_FIELD"'
+        NR > at && (field("event") == "unmap" || field("event") == "destroy") && field("id") == id {
+            found = 1; exit
+        }
+        END { exit !found }' "$E2E_TMP/events.log"
 }
 # balloon_gone BALLOON: Qt has let go of the balloon, which it does by destroying its window. An
 # unmap is no end: when the tray moves the icon, Qt hides the balloon and maps it again beside it.
 balloon_gone() {
-    awk -v at="${1%% *}" -v id="$(balloon_id "$1")" \
-        'NR > at && $2 == "destroy" && $3 == id { found = 1; exit }
-         END { exit !found }' "$E2E_TMP/events.log"
+    awk -v at="$(field line "$1")" -v id="$(field id "$1")" "$AWK_FIELD"'
+        NR > at && field("event") == "destroy" && field("id") == id { found = 1; exit }
+        END { exit !found }' "$E2E_TMP/events.log"
 }
 
 # balloon_lifetime BALLOON: seconds from its map to its last unmap, as the X server reported them.
 balloon_lifetime() {
-    awk -v at="${1%% *}" -v id="$(balloon_id "$1")" '
-        NR == at { mapped = $1 }
-        NR > at && $2 == "unmap" && $3 == id { unmapped = $1 }
-        NR > at && $2 == "destroy" && $3 == id { printf "%.2f", (unmapped ? unmapped : $1) - mapped; exit }
-    ' "$E2E_TMP/events.log"
+    awk -v at="$(field line "$1")" -v id="$(field id "$1")" "$AWK_FIELD"'
+        NR == at { mapped = field("time") }
+        NR > at && field("id") == id && field("event") == "unmap" { unmapped = field("time") }
+        NR > at && field("id") == id && field("event") == "destroy" {
+            printf "%.2f", (unmapped ? unmapped : field("time")) - mapped; exit
+        }' "$E2E_TMP/events.log"
 }
 
 # The tray icon takes a press as a click on the balloon (opening the reading dialog) for as long as
@@ -407,9 +445,10 @@ wait_balloon_gone() {
 }
 
 menu_after() {
-    awk -v mark="$1" -v pid="pid=$APP_PID" \
-        'NR > mark && $2 == "map" && $4 == pid && $6 ~ /menu/ { print NR, $0; exit }' \
-        "$E2E_TMP/events.log"
+    awk -v mark="$1" -v pid="$APP_PID" "$AWK_FIELD"'
+        NR > mark && field("event") == "map" && field("pid") == pid && field("type") ~ /menu/ {
+            print "line=" NR, $0; exit
+        }' "$E2E_TMP/events.log"
 }
 menu_shown_after() { [[ -n $(menu_after "$1") ]]; }
 

@@ -27,7 +27,7 @@ server_notice() {
     local nth=${1:-1}
     case $server in
         dunst) dunst_notice "$nth" ;;
-        xfce4-notifyd) windows_of "$SERVER_PID" | awk '$6 == "type=notification" { print $3 }' | sed -n "${nth}p" ;;
+        xfce4-notifyd) windows_of "$SERVER_PID" | awk "$AWK_FIELD"'field("type") == "notification" { print field("id") }' | sed -n "${nth}p" ;;
     esac
 }
 notice_shown() { [[ -n $(server_notice "${1:-1}") ]]; }
@@ -35,7 +35,7 @@ notice_gone() { [[ -z $(server_notice 1) ]]; }
 notices_on_screen() {
     case $server in
         dunst) dunstctl count displayed ;;
-        xfce4-notifyd) windows_of "$SERVER_PID" | awk '$6 == "type=notification"' | wc -l ;;
+        xfce4-notifyd) windows_of "$SERVER_PID" | awk "$AWK_FIELD"'field("type") == "notification"' | wc -l ;;
     esac
 }
 
@@ -78,26 +78,30 @@ case $case_name in
 notify-fields)
     sni_session_start "$server"
     start_program
-    expect_field "$DAYS" 1 Quillmere "the app name"
-    expect_field "$DAYS" 2 0 "the first replaces_id"
-    expect_field "$DAYS" 3 "Today Bible verse" "the summary"
-    expect_field "$DAYS" 5 default,Read "the actions"
-    expect_field "$DAYS" 6 "byte 1" "the urgency"
-    expect_field "$DAYS" 7 quillmere "the desktop entry"
-    expect_field "$DAYS" 8 64x64 "the icon"
-    expect_field "$DAYS" 9 3000 "the expire time"
+    expect_field "$DAYS" app Quillmere "the app name"
+    expect_field "$DAYS" replaces_id 0 "the first replaces_id"
+    expect_field "$DAYS" summary "Today Bible verse" "the summary"
+    expect_field "$DAYS" actions default,Read "the actions"
+    expect_field "$DAYS" urgency "byte 1" "the urgency"
+    expect_field "$DAYS" desktop_entry quillmere "the desktop entry"
+    expect_field "$DAYS" image "" "the image"
+    expect_field "$DAYS" expire 3000 "the expire time"
+    expect_field "$DAYS" icon dialog-information "the icon"
     # The verse, shortened as the balloon shortens it.
-    body=$(cut -d'|' -f4 <<<"$DAYS")
+    body=$(field body "$DAYS")
     ((${#body} > 0 && ${#body} <= 147)) || fail "the notification's text is ${#body} characters long"
     ((${#body} < 130)) || [[ $body == *... ]] || fail "a long verse was not shortened: $body"
     wait_until "$E2E_PATIENCE" notice_shown || fail "$server shows no notification"
     expect_book_in_panel
-    # A middle click while it is up replaces it instead of stacking a second one.
+    # A middle click while it is up sends it anew and closes the one before, instead of stacking
+    # a second one or replacing it (a replace adds a click handler on GNOME Shell).
     item_call SecondaryActivate 0 0
     again=$(wait_notify 1)
-    [[ $(cut -d'|' -f2 <<<"$again") != 0 ]] || fail "the second notification replaces nothing"
-    [[ $(cut -d'|' -f3-9 <<<"$again") == $(cut -d'|' -f3-9 <<<"$DAYS") ]] ||
-        fail "the middle click sent another notification: $again"
+    [[ $again == "$DAYS" ]] || fail "the middle click sent another notification: $again"
+    # The program closes the one before, unless the server has: dunst stacks a duplicate onto
+    # the one it follows and closes that itself, before it answers.
+    [[ $server == dunst ]] || wait_until "$E2E_PATIENCE" closed_count_above 0 ||
+        fail "the one before was not closed"
     sleep 0.5
     (($(notices_on_screen) == 1)) || fail "$(notices_on_screen) notifications on screen"
     expect_book_in_panel
@@ -108,6 +112,8 @@ default-action)
     start_program
     take_default_action
     expect_one_reader
+    # Taken, it is closed, also where the server would keep it.
+    wait_until "$E2E_PATIENCE" closed_count_above 0 || fail "the taken notification was not closed"
     ;;
 foreign-action)
     sni_session_start "$server"
@@ -141,8 +147,8 @@ secondary-activate)
     count=$(notify_count)
     item_call SecondaryActivate 0 0
     again=$(wait_notify "$count")
-    expect_field "$again" 3 "Today Bible verse" "the summary after a middle click"
-    expect_field "$again" 4 "$(cut -d'|' -f4 <<<"$DAYS")" "the verse after a middle click"
+    expect_field "$again" summary "Today Bible verse" "the summary after a middle click"
+    expect_field "$again" body "$(field body "$DAYS")" "the verse after a middle click"
     settings_hidden || fail "the middle click showed the settings window"
     ;;
 menu)
@@ -166,10 +172,14 @@ close-notice)
     wmctrl -i -c "$(settings_window)"
     wait_until "$E2E_PATIENCE" settings_hidden || fail "the close box did not hide the window"
     notice=$(wait_notify "$count")
-    expect_field "$notice" 3 '"Quillmere" in system tray' "the close notice's summary"
-    expect_field "$notice" 5 "" "the close notice's actions"
-    expect_field "$notice" 9 1000 "the close notice's expire time"
+    expect_field "$notice" replaces_id 0 "the close notice's replaces_id"
+    expect_field "$notice" summary '"Quillmere" in system tray' "the close notice's summary"
+    expect_field "$notice" actions default,Read "the close notice's actions"
+    expect_field "$notice" expire 1000 "the close notice's expire time"
     wait_until "$E2E_PATIENCE" item_registered || fail "the item did not come back"
+    # It comes beside the day's verse: nothing of the program's was closed.
+    sleep 0.5
+    closed_count_above 0 && fail "the close notice closed $(closed_by_call | paste -sd' ')"
     ;;
 no-tray)
     # The panel comes 5 s after the program: until then the verse still arrives and "Read"
@@ -237,16 +247,22 @@ second-copy)
     ((items == 1)) || fail "$items items in the panel"
     ;;
 no-bus-late-tray)
-    # Without a session bus only an XEmbed tray can ever come; Qt's icon docks when it does.
+    # Without a session bus there is no notification server either, so with no tray the
+    # settings window shows that the program runs. Only an XEmbed tray can ever come; Qt's icon
+    # docks in it once the window is closed.
     session_begin
     x_server_start
     openbox_start
     events_watch_start
     settings_seed 'mainwindow\displyTime=2'
     app_start
-    sleep 3
+    wait_until "$E2E_PATIENCE" settings_shown || fail "the program is invisible: no window came"
     trayer_start
-    wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the icon did not dock when the tray came"
+    sleep 1
+    tray_icon_docked && fail "the icon is in the tray while the settings window shows"
+    wmctrl -i -c "$(settings_window)"
+    wait_until "$E2E_PATIENCE" settings_hidden || fail "the close box did not hide the window"
+    wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the icon did not dock once the window closed"
     click "$(tray_icon)" 1
     wait_until "$E2E_PATIENCE" settings_shown || fail "the late icon does not take a click"
     ;;
@@ -262,7 +278,7 @@ valgrind-walk)
     "$VALGRIND_LEAK_CHECK" --valgrind "$VALGRIND" "${projects[@]}" -- \
         "$PROGRAM_WALK" walkThroughTheProgramAndQuit || fail "the leak check failed"
     (($(notify_count) > 0)) || fail "the walk sent no notification, so it did not go the D-Bus way"
-    expect_field "$(last_notify)" 1 Quillmere "the walk's notification's app name"
+    expect_field "$(last_notify)" app Quillmere "the walk's notification's app name"
     ;;
 *)
     fail "unknown case $case_name"

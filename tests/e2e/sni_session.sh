@@ -40,44 +40,28 @@ sni_session_start() {
     sni_notify_monitor
 }
 
-# Every notification on the bus, as the server received it, in notify.log.
+# Every Notify and CloseNotification call on the bus and every signal of the notification
+# service, as the server received them, in notify.log: a line each, of named fields
+# (bus_recorder.py lists them).
 sni_notify_monitor() {
-    dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" --monitor \
-        "type='method_call',interface='$NOTIFICATIONS',member='Notify'" \
-        "type='signal',interface='$NOTIFICATIONS'" >"$E2E_TMP/notify.log" 2>&1 &
+    /usr/bin/python3 "$E2E_DIR/bus_recorder.py" "$E2E_TMP/notify.log" 2>"$E2E_TMP/recorder.log" &
     session_pids+=($!)
-    wait_until "$E2E_PATIENCE" grep -q NameAcquired "$E2E_TMP/notify.log" ||
-        fail "dbus-monitor did not start"
+    wait_until "$E2E_PATIENCE" grep -qx ready "$E2E_TMP/notify.log" ||
+        fail "the bus recorder did not start: $(cat "$E2E_TMP/recorder.log")"
 }
 
-# notify_calls: one line per Notify call seen on the bus, fields separated by "|": app name,
-# replaces_id, summary, body, actions (comma-separated), urgency ("type value"), desktop-entry,
-# image-data size, expire time. A call counts once the monitor has written it whole, up to the
-# expire time, its last argument: the icon's bytes come out in pieces, so the tail of a call may
-# still be on its way.
-notify_calls() {
-    awk '
-        function flush() { if (inside && expire != "") print app "|" replaces "|" summary "|" body "|" actions "|" urgency "|" entry "|" image "|" expire; inside = 0 }
-        function text(line) { sub(/^ *(string|variant) +(string )?"/, "", line); sub(/"$/, "", line); return line }
-        /^[^ ]/ { flush() }
-        /member=Notify$/ { inside = 1; strings = 0; arrays = 0; app = replaces = summary = body = actions = urgency = entry = image = expire = ""; ints = 0; next }
-        !inside { next }
-        /^   string / { strings++; if (strings == 1) app = text($0); else if (strings == 3) summary = text($0); else if (strings == 4) body = text($0); next }
-        /^   uint32 / { replaces = $2; next }
-        /^   int32 / { expire = $2; next }
-        /^   array \[/ { arrays++; next }
-        arrays == 1 && /^      string / { actions = actions (actions == "" ? "" : ",") text($0); next }
-        /^         string "/ { key = text($0); next }
-        /^         variant / {
-            if (key == "urgency") { urgency = $2 " " $3 }
-            else if (key == "desktop-entry") { entry = text($0) }
-            next
-        }
-        key == "image-data" && /^               int32 / { ints++; if (ints == 1) image = $2; else if (ints == 2) image = image "x" $2 }
-        END { flush() }
-    ' "$E2E_TMP/notify.log"
-}
+# notify_calls: the Notify calls seen on the bus, a line each; `field NAME LINE` reads a field
+# (app, replaces_id, icon, summary, body, actions, urgency, desktop_entry, image, expire).
+notify_calls() { awk 'index($0, "member=Notify\t") == 1' "$E2E_TMP/notify.log"; }
 notify_count() { notify_calls | wc -l; }
+# closed_by_call: the id of each notification closed by a CloseNotification call, one a line.
+closed_by_call() {
+    local call
+    while IFS= read -r call; do
+        field id "$call"
+    done < <(awk 'index($0, "member=CloseNotification\t") == 1' "$E2E_TMP/notify.log")
+}
+closed_count_above() { (($(closed_by_call | wc -l) > $1)); }
 notify_count_above() { (($(notify_count) > $1)); }
 last_notify() { notify_calls | tail -n 1; }
 # wait_notify COUNT: waits until more than COUNT Notify calls were seen, prints the last.
@@ -85,10 +69,11 @@ wait_notify() {
     wait_until "$E2E_PATIENCE" notify_count_above "$1" || fail "no notification was sent"
     last_notify
 }
-# expect_field LINE INDEX VALUE WHAT
+# expect_field LINE NAME VALUE WHAT: the field NAME of the recorded LINE is VALUE.
 expect_field() {
+    [[ $2 =~ ^[0-9]+$ ]] && fail "expect_field takes a field's name, not its place ($2)"
     local got
-    got=$(cut -d'|' -f"$2" <<<"$1")
+    got=$(field "$2" "$1") || fail "no field $2 in: $1"
     [[ $got == "$3" ]] || fail "$4 is '$got', expected '$3' in: $1"
 }
 
@@ -101,9 +86,21 @@ host_registered() { [[ $(watcher_property IsStatusNotifierHostRegistered) == "(<
 
 # ---- the program's item and its menu --------------------------------------------------------
 
+# item_service: the bus name of the program's item. Qt registers it under a name of its own
+# (org.kde.StatusNotifierItem-PID-N), a platform theme's tray (lxqt-qtplugin) under the
+# connection's unique name: the name's owner is the program either way.
 item_service() {
-    watcher_property RegisteredStatusNotifierItems |
-        grep -o "org\.kde\.StatusNotifierItem-$APP_PID-[0-9]*" | head -n 1
+    local entry service
+    for entry in $(watcher_property RegisteredStatusNotifierItems | grep -o "'[^']*'" | tr -d "'"); do
+        service=${entry%%/*}
+        [[ $(bus_name_pid "$service") == "$APP_PID" ]] && { echo "$service"; return 0; }
+    done
+    return 0
+}
+bus_name_pid() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" 2>/dev/null |
+        sed -n 's/^(uint32 \([0-9]*\),)$/\1/p'
 }
 item_registered() { [[ -n $(item_service) ]]; }
 item_call() { # item_call METHOD ARG...

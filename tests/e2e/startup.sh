@@ -11,7 +11,8 @@ session_start
 app_start_ready
 
 windows=$(windows_of)
-visible=$(awk -v icon="$(tray_icon)" -v balloon="$BALLOON_ID" '$3 != icon && $3 != balloon' <<<"$windows")
+visible=$(awk -v icon="$(tray_icon)" -v balloon="$BALLOON_ID" "$AWK_FIELD"'
+    field("id") != icon && field("id") != balloon' <<<"$windows")
 [[ -z $visible ]] || fail "windows besides the icon and the balloon are visible:"$'\n'"$visible"
 settings_hidden || fail "the settings window is shown at start"
 

@@ -60,11 +60,17 @@ count_toplevels() { toplevels | grep -c "$1" || true; }
 toplevels_are() { [[ $(count_toplevels "'Quillmere'") == "$1" ]]; }
 
 # The day's verse goes out as a notification.
-days_notification() { notify_calls | awk -F'|' '$3 == "Today Bible verse" { print; exit }'; }
+days_notification() {
+    local call
+    while IFS= read -r call; do
+        [[ $(field summary "$call") == "Today Bible verse" ]] && { echo "$call"; return 0; }
+    done < <(notify_calls)
+    return 0
+}
 notified() { [[ -n $(days_notification) ]]; }
 expect_days_notification() {
     wait_until "$E2E_PATIENCE" notified || fail "no notification of the day's verse"
-    expect_field "$(days_notification)" 1 Quillmere "the app name of the day's notification"
+    expect_field "$(days_notification)" app Quillmere "the app name of the day's notification"
 }
 
 # ---- the program ------------------------------------------------------------------------------

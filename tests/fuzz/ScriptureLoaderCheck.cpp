@@ -9,8 +9,6 @@
 
 #include "scripture/Book.h"
 #include "scripture/ScriptureLoader.h"
-#include "scripture/ScriptureReading.h"
-#include "scripture/TextVetting.h"
 
 #include <QObject>
 
@@ -26,18 +24,6 @@ QString checkScriptureLoader(const QByteArray &document)
     const QString ownership = treeMismatch(&owner, books);
     if (!ownership.isEmpty())
         return ownership;
-
-    // Start-up reads a vetted document straight from its bytes; that must give the same model.
-    const VettedText vetting = vetText(document);
-    if (vetting.size >= 0) {
-        QObject vettedOwner;
-        QList<Book *> vettedBooks;
-        ScriptureReading(path, vetting).buildInto(&vettedOwner, vettedBooks);
-        const QString vettedDifference =
-            compareOutlines(outlineOfModel(vettedBooks), outlineOfModel(books), false);
-        if (!vettedDifference.isEmpty())
-            return QStringLiteral("read from its vetted bytes: ") + vettedDifference;
-    }
 
     const DocumentScan scan =
         scanDocument(QString::fromUtf8(document.constData(), document.size()), kModelTags);

@@ -91,7 +91,7 @@ cat > "$documents/entities.xml" <<'XML'
 <BIBLE><BOOK NAME="&name;"><CHAPTER NUMBER="&#49;">&verse;&verse;<?pi data?></CHAPTER></BOOK></BIBLE>
 XML
 printf '<BIBLE><BOOK NAME="a"><CHAPTER NUMBER="1"><VERSE NUMBER="1"/></CHAPTER><BOOK NAME="b"/></BOOK><CHAPTER/></BIBLE>' > "$documents/mismatched-end.xml"
-# Well-formed, so it may vet: the decoded text ignores the declared encoding, the bytes would not.
+# Well-formed, with a declared encoding that the decoded text ignores.
 printf '<?xml version="1.0" encoding="ISO-8859-1"?>\n<BIBLE><BOOK NAME="Caf\xc3\xa9"><CHAPTER NUMBER="1"><VERSE NUMBER="1" TEXT="\xe2\x80\x94 \xc2\xb6"/></CHAPTER></BOOK></BIBLE>\n' > "$documents/declared-latin-1.xml"
 
 # --- fuzz_elf_note: small real executables with and without the note ---------------------------

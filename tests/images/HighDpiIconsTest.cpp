@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: MIT
 // On a screen at twice the scale, an icon asked for at 16 px gives its own 32 px image, not the
-// 16 px one blown up, and the program's windows see that scale.
+// 16 px one blown up, and the program's windows see that scale; the About dialog's 128 px icon is
+// its 256 px image.
 
 #include "IconNames.h"
+#include "ui/HighDpiScaling.h"
+
+#include "ui/AboutDialog.h"
 
 #include <QtTest>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QWindow>
 
 namespace {
@@ -36,6 +41,7 @@ class HighDpiIconsTest : public QObject
 private slots:
     void largerImageAtTwiceTheScale_data();
     void largerImageAtTwiceTheScale();
+    void aboutDialogIconFromTheLargerImage();
 };
 
 void HighDpiIconsTest::largerImageAtTwiceTheScale_data()
@@ -52,7 +58,7 @@ void HighDpiIconsTest::largerImageAtTwiceTheScale()
     window.create();
     QCOMPARE(window.devicePixelRatio(), 2.0);
 
-    const QPixmap pixmap = QIcon(path).pixmap(&window, QSize(16, 16));
+    const QPixmap pixmap = QIcon(path).pixmap(QSize(16, 16));
     QCOMPARE(pixmap.devicePixelRatio(), 2.0);
     QCOMPARE(pixmap.size(), QSize(32, 32));
     const QImage stored = storedImage(path, 32);
@@ -60,13 +66,26 @@ void HighDpiIconsTest::largerImageAtTwiceTheScale()
     QVERIFY(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == stored);
 }
 
+void HighDpiIconsTest::aboutDialogIconFromTheLargerImage()
+{
+    const QString path = QStringLiteral("://images/") + kMainIconName;
+    QApplication::setWindowIcon(QIcon(path));
+    AboutDialog dialog(nullptr);
+    const QPixmap shown =
+        dialog.findChild<QLabel *>(QStringLiteral("icon_label"))->pixmap(Qt::ReturnByValue);
+    QCOMPARE(shown.devicePixelRatio(), 2.0);
+    QCOMPARE(shown.size(), QSize(256, 256));
+    const QImage stored = storedImage(path, 256);
+    QVERIFY(!stored.isNull());
+    QVERIFY(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == stored);
+}
+
 int main(int argc, char *argv[])
 {
     // As the program sets them, before the application exists; the screen is at 200 %.
     qputenv("QT_SCALE_FACTOR", "2");
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QGuiApplication app(argc, argv);
+    scaleForHighDpi();
+    QApplication app(argc, argv);
     HighDpiIconsTest test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

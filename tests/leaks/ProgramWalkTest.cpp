@@ -11,6 +11,7 @@
 #include "daily/ShownVerseLog.h"
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
+#include "scripture/ScriptureReading.h"
 #include "scripture/Verse.h"
 #include "ui/AboutDialog.h"
 #include "ui/MainWindow.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
-#include <QDesktopWidget>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -48,12 +48,13 @@ private:
 
 namespace {
 
-// The widgets that still exist, but for the desktop widget that Qt keeps for itself.
+// The widgets that still exist, but for the desktop widget that Qt 5 keeps for itself (by name:
+// Qt 6 has no such class).
 QStringList remainingWidgets()
 {
     QStringList names;
     for (QWidget *widget : QApplication::allWidgets()) {
-        if (!qobject_cast<QDesktopWidget *>(widget))
+        if (!widget->inherits("QDesktopWidget"))
             names << QStringLiteral("%1 \"%2\"")
                          .arg(QString::fromLatin1(widget->metaObject()->className()),
                               widget->objectName());
@@ -77,7 +78,8 @@ void ProgramWalkTest::initTestCase()
 
 void ProgramWalkTest::walkThroughTheProgramAndQuit()
 {
-    auto *window = new MainWindow;
+    ScriptureReading scripture(QString::fromLatin1(kEmbeddedScripturePath));
+    auto *window = new MainWindow(scripture);
     window->setWindowTitle(QCoreApplication::applicationName());
     window->showMessage();
 
@@ -131,7 +133,8 @@ void ProgramWalkTest::walkThroughTheProgramAndQuit()
 
 void ProgramWalkTest::theWindowDeletesTheWholeTextOnce()
 {
-    auto *window = new MainWindow;
+    ScriptureReading scripture(QString::fromLatin1(kEmbeddedScripturePath));
+    auto *window = new MainWindow(scripture);
     const QList<Book *> books = window->findChildren<Book *>();
     const QList<Chapter *> chapters = window->findChildren<Chapter *>();
     const QList<Verse *> verses = window->findChildren<Verse *>();

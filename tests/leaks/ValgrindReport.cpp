@@ -10,7 +10,7 @@ ValgrindFrame readFrame(QXmlStreamReader &xml)
 {
     ValgrindFrame frame;
     while (xml.readNextStartElement()) {
-        const QStringRef name = xml.name();
+        const QStringView name = xml.name();
         if (name == QLatin1String("obj"))
             frame.object = xml.readElementText();
         else if (name == QLatin1String("fn"))
@@ -55,7 +55,7 @@ ValgrindError readError(QXmlStreamReader &xml)
 {
     ValgrindError error;
     while (xml.readNextStartElement()) {
-        const QStringRef name = xml.name();
+        const QStringView name = xml.name();
         if (name == QLatin1String("kind"))
             error.kind = xml.readElementText();
         else if (name == QLatin1String("what"))

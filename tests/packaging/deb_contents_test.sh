@@ -22,6 +22,8 @@ if [ ! -f "$deb" ]; then
     exit 1
 fi
 echo "ok: $(basename "$deb")"
+dpkg-deb -x "$deb" "$scratch/root"
+program=$scratch/root/usr/bin/quillmere
 
 field() {
     dpkg-deb -f "$deb" "$1"
@@ -43,11 +45,23 @@ expect_field Architecture "^${architecture}$"
 expect_field Section '^utils$'
 expect_field Maintainer '^Quillmere developers <[^@<>]+@brackenfold\.example>$'
 expect_field Recommends '(^|, )fonts-crosextra-carlito($|[ ,])'
-# From dpkg-shlibdeps: the libraries the binary links, with their versions.
-expect_field Depends '(^|, )libqt5widgets5 \(>= [0-9.]+\)'
+# From dpkg-shlibdeps: the packages of the libraries the binary links, with their versions. Their
+# names differ between Qt 5 and 6 and between Debian releases (Debian 13 renamed them for the
+# 64-bit time_t), so they are found as dpkg finds them: the owner of each linked Qt library.
+qt_library_package() { # qt_library_package MODULE: the package holding the linked libQt?MODULE.so.N
+    local soname
+    soname=$(readelf -d "$program" | grep -o "libQt[0-9]$1\.so\.[0-9]*" | head -n1)
+    [ -n "$soname" ] || return 1
+    dpkg -S "*/$soname" | sed -n '1s/:.*//p'
+}
+for module in Widgets Gui Core; do
+    if package=$(qt_library_package "$module") && [ -n "$package" ]; then
+        expect_field Depends "(^|, )${package//./\\.} \\(>= [0-9.]+"
+    else
+        fail "the program links no Qt $module library that a package holds"
+    fi
+done
 expect_field Depends '(^|, )libc6 \(>= '
-expect_field Depends '(^|, )libqt5gui5'
-expect_field Depends '(^|, )libqt5core5a'
 expect_field Homepage '^https://brackenfold\.example/?$'
 
 # The first line of the description is the synopsis; the long description follows it.
@@ -89,8 +103,6 @@ awk '$6 == "./usr/bin/quillmere" && $1 != "-rwxr-xr-x" { print "FAIL: program mo
      END { exit bad }' "$scratch/contents" || failures=$((failures + 1))
 
 # The packaged program is stripped but keeps the version note that its About box reads.
-dpkg-deb -x "$deb" "$scratch/root"
-program=$scratch/root/usr/bin/quillmere
 if file -b "$program" | grep -q 'not stripped'; then
     fail "the packaged program is not stripped"
 fi

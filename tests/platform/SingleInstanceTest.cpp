@@ -10,14 +10,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,10 +123,14 @@ private slots:
     void secondCopyExitsWhileFirstRuns();
     void newCopyRunsAfterFirstEnds_data();
     void newCopyRunsAfterFirstEnds();
-    void exactlyOneOfTenRuns_data();
-    void exactlyOneOfTenRuns();
+    void exactlyOneOfTwentyRuns_data();
+    void exactlyOneOfTwentyRuns();
+    void whatLockPathHoldsDecides_data();
+    void whatLockPathHoldsDecides();
     void withoutRuntimeFolderUsesCacheFolder_data();
     void withoutRuntimeFolderUsesCacheFolder();
+    void refusedRuntimeFolderLeavesCacheFolder_data();
+    void refusedRuntimeFolderLeavesCacheFolder();
     void otherUserRunsOwnCopy_data();
     void otherUserRunsOwnCopy();
     void otherUsersFilesBlockNothing();
@@ -169,17 +176,17 @@ void SingleInstanceTest::newCopyRunsAfterFirstEnds()
     QVERIFY(again.quits());
 }
 
-void SingleInstanceTest::exactlyOneOfTenRuns_data()
+void SingleInstanceTest::exactlyOneOfTwentyRuns_data()
 {
     QTest::addColumn<bool>("staleLock");
     QTest::addColumn<bool>("runtimeFolder");
     QTest::newRow("no lock") << false << true;
     QTest::newRow("stale lock of a killed copy") << true << true;
-    // All ten make the lock's folder at once.
+    // All twenty make the lock's folder at once.
     QTest::newRow("no runtime folder, no cache folder yet") << false << false;
 }
 
-void SingleInstanceTest::exactlyOneOfTenRuns()
+void SingleInstanceTest::exactlyOneOfTwentyRuns()
 {
     QFETCH(bool, staleLock);
     QFETCH(bool, runtimeFolder);
@@ -198,7 +205,7 @@ void SingleInstanceTest::exactlyOneOfTenRuns()
     }
 
     std::vector<std::unique_ptr<ProbeProcess>> probes;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 20; ++i)
         probes.push_back(std::make_unique<ProbeProcess>(QStringList(), environment));
 
     ProbeProcess *running = nullptr;
@@ -213,6 +220,118 @@ void SingleInstanceTest::exactlyOneOfTenRuns()
     QVERIFY2(running, "no copy runs");
     QVERIFY(running->running());
     QVERIFY(running->quits());
+}
+
+void SingleInstanceTest::whatLockPathHoldsDecides_data()
+{
+    QTest::addColumn<bool>("inCacheFolder");
+    QTest::addColumn<QString>("holds");
+    QTest::addColumn<QString>("refusal"); // empty: the copy runs
+
+    const struct
+    {
+        const char *name;
+        const char *holds;
+        const char *refusal;
+    } cases[] = {
+        // What a power cut leaves between making the file and writing into it.
+        {"an empty file", "empty", ""},
+        {"junk text", "junk", ""},
+        {"pid -1", "pid -1", ""},
+        {"pid 0", "pid 0", ""},
+        {"a huge pid", "pid 99999999999", ""},
+        {"a dead process's pid, another host", "dead pid", ""},
+        {"a 50 MB file", "50 MB", ""},
+        {"a folder", "folder", "it is a folder"},
+        {"a link to nothing", "dangling link", "it is a link"},
+        {"a link to another user's file", "link to other's", "it is a link"},
+        // Opening it for reading would wait for a writer, for good.
+        {"a pipe", "pipe", "it is not a regular file"},
+    };
+    for (const bool inCacheFolder : {false, true}) {
+        for (const auto &row : cases)
+            QTest::addRow("%s, %s", inCacheFolder ? "cache folder" : "runtime folder", row.name)
+                << inCacheFolder << QString::fromLatin1(row.holds)
+                << QString::fromLatin1(row.refusal);
+    }
+}
+
+// Whatever a file at the lock path holds, no live copy holds the lock, so a copy runs. Anything
+// that is not a regular file is refused with a word on stderr, and left as it is.
+void SingleInstanceTest::whatLockPathHoldsDecides()
+{
+    QFETCH(bool, inCacheFolder);
+    QFETCH(QString, holds);
+    QFETCH(QString, refusal);
+
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString folder = temporary.filePath(QStringLiteral("runtime"));
+    if (inCacheFolder) {
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"),
+                           temporary.filePath(QStringLiteral("cache")));
+        folder = QFileInfo(cacheLock(temporary.filePath(QStringLiteral("cache")))).absolutePath();
+    } else {
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+    }
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(chmodTo(folder, 0700));
+    const QString lock = folder + QStringLiteral("/Quillmere.lock");
+
+    QByteArray bytes;
+    if (holds == "junk") {
+        bytes = "\x01\xffnot a lock at all\n\n";
+    } else if (holds.startsWith(QStringLiteral("pid "))) {
+        bytes = holds.mid(4).toLatin1() + "\nQuillmere\n" + QSysInfo::machineHostName().toLatin1()
+            + "\n";
+    } else if (holds == "dead pid") {
+        QProcess gone;
+        gone.start(QStringLiteral("true"), QStringList());
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        bytes = QByteArray::number(pid) + "\nQuillmere\nanother-host\n";
+    } else if (holds == "50 MB") {
+        bytes = QByteArray(50 * 1024 * 1024, '7');
+    }
+    if (holds == "folder") {
+        QVERIFY(QDir().mkdir(lock));
+    } else if (holds == "dangling link") {
+        QVERIFY(QFile::link(temporary.filePath(QStringLiteral("gone")), lock));
+    } else if (holds == "link to other's") {
+        const QString others = temporary.filePath(QStringLiteral("others.lock"));
+        QVERIFY(writeFileBytes(others, "1\n"));
+        if (geteuid() == 0)
+            QVERIFY(chownTo(others, kAnotherUser));
+        QVERIFY(QFile::link(others, lock));
+    } else if (holds == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    } else {
+        QVERIFY(writeFileBytes(lock, bytes));
+    }
+    const QFileInfo before(lock);
+
+    ProbeProcess first({}, environment);
+    if (!refusal.isEmpty()) {
+        QVERIFY(first.endsWith(kExitClaimUnusable));
+        QCOMPARE(QString::fromLocal8Bit(first.output()),
+                 QStringLiteral("Quillmere cannot start: cannot use the single-instance lock %1: "
+                                "%2\n")
+                     .arg(lock, refusal));
+        const QFileInfo after(lock);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.exists(), before.exists());
+        return;
+    }
+    QVERIFY(first.waitUntilRunning());
+    ProbeProcess second({}, environment);
+    QVERIFY(second.endsWith(kExitAnotherCopyRuns));
+    QCOMPARE(second.output(), QByteArray());
+    QVERIFY(first.quits());
+    QVERIFY(!QFileInfo::exists(lock));
 }
 
 void SingleInstanceTest::withoutRuntimeFolderUsesCacheFolder_data()
@@ -286,6 +405,47 @@ void SingleInstanceTest::withoutRuntimeFolderUsesCacheFolder()
     QVERIFY(!QFile::exists(lock));
 }
 
+void SingleInstanceTest::refusedRuntimeFolderLeavesCacheFolder_data()
+{
+    QTest::addColumn<bool>("othersFolder");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("asRoot");
+    // Root writes every folder: only the owner tells it that the folder is not its own.
+    QTest::newRow("another user's, as root after su without -") << true << 0700 << true;
+    QTest::newRow("the user's own, group-writable") << false << 0770 << false;
+    QTest::newRow("the user's own, read-only") << false << 0500 << false;
+}
+
+// A runtime folder that is not the user's alone, or that the user cannot write, counts as none:
+// the lock goes to the cache folder, and nothing into the runtime folder.
+void SingleInstanceTest::refusedRuntimeFolderLeavesCacheFolder()
+{
+    QFETCH(bool, othersFolder);
+    QFETCH(int, mode);
+    QFETCH(bool, asRoot);
+    if (const QString why = cannotRunAsOtherUsers(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+
+    const uid_t user = asRoot ? 0 : kThisUser;
+    ThrowawayHome home(user);
+    QVERIFY(home.ok);
+    const QString runtime = home.base.filePath(QStringLiteral("runtime"));
+    QVERIFY(QDir().mkdir(runtime));
+    QVERIFY(chownTo(runtime, othersFolder ? kAnotherUser : user));
+    QVERIFY(chmodTo(runtime, mode_t(mode)));
+    home.environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    const QStringList wrapper = asRoot ? QStringList() : asUser(user);
+
+    ProbeProcess first({}, home.environment, wrapper);
+    QVERIFY(first.waitUntilRunning());
+    QVERIFY(QFile::exists(cacheLock(home.home + QStringLiteral("/.cache"))));
+    QVERIFY(QDir(runtime).isEmpty());
+    ProbeProcess second({}, home.environment, wrapper);
+    QVERIFY(second.endsWith(kExitAnotherCopyRuns));
+    QCOMPARE(second.output(), QByteArray());
+    QVERIFY(first.quits());
+}
+
 void SingleInstanceTest::otherUserRunsOwnCopy_data()
 {
     QTest::addColumn<bool>("firstUsesRuntimeFolder");
@@ -352,7 +512,7 @@ void SingleInstanceTest::otherUsersFilesBlockNothing()
 
     QStringList taken;
     const auto removeTaken = qScopeGuard([&taken] {
-        for (const QString &path : qAsConst(taken))
+        for (const QString &path : std::as_const(taken))
             QFile::remove(path);
     });
     for (const QString &name : {oldSharedLockName(kThisUser), QStringLiteral("Quillmere.lock")}) {
@@ -382,17 +542,33 @@ void SingleInstanceTest::unusableLockFolderIsReported_data()
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("reported");
 
-    const QString folder = QStringLiteral("<home>/.cache/Quillmere");
-    QTest::newRow("cache folder is a file") << "cache file" << QStringLiteral("<home>/.cache");
-    QTest::newRow("lock folder of another user") << "other's folder" << folder;
-    QTest::newRow("lock folder a link to another user's folder") << "link to other's" << folder;
-    QTest::newRow("lock folder others may write") << "open folder" << folder;
-    QTest::newRow("lock folder not writable") << "read-only folder" << folder;
-    QTest::newRow("no home folder") << "no home" << QStringLiteral("home folder");
+    const QString folder = QStringLiteral("cannot keep the single-instance lock in "
+                                          "<home>/.cache/Quillmere: ");
+    QTest::newRow("cache folder is a file") << "cache file" << folder + "Not a directory";
+    QTest::newRow("lock folder of another user")
+        << "other's folder" << folder + "it belongs to another user";
+    QTest::newRow("lock folder a link to another user's folder")
+        << "link to other's" << folder + "it belongs to another user";
+    QTest::newRow("lock folder others may write")
+        << "open folder" << folder + "other users may write in it";
+    QTest::newRow("lock folder group-writable")
+        << "group folder" << folder + "other users may write in it";
+    QTest::newRow("lock folder not writable")
+        << "read-only folder" << folder + "it is not writable";
+    // The last folder is the user's own, but whoever may change a folder above it could move it
+    // away and put another in its place.
+    QTest::newRow("cache folder a link into another user's folder that all may write")
+        << "cache in other's" << folder + "<base>/shared belongs to another user";
+    QTest::newRow("cache folder group-writable")
+        << "group cache" << folder + "other users may write in <home>/.cache";
+    QTest::newRow("no home folder")
+        << "no home"
+        << QStringLiteral("there is no runtime folder and no home folder to keep the "
+                          "single-instance lock in");
 }
 
-// A lock that cannot be used at all says so and ends with its own code, never with the code of
-// "another copy runs"; nothing of what stands there is changed.
+// A lock that cannot be used at all says so on stderr, where a copy that finds another running
+// says nothing; nothing of what stands there is changed.
 void SingleInstanceTest::unusableLockFolderIsReported()
 {
     QFETCH(QString, setup);
@@ -415,6 +591,15 @@ void SingleInstanceTest::unusableLockFolderIsReported()
         watchedMode = 0644;
     } else if (setup == "no home") {
         user.environment.remove(QStringLiteral("HOME"));
+    } else if (setup == "cache in other's") {
+        const QString shared = user.base.filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkdir(shared));
+        QVERIFY(chownTo(shared, kAnotherUser));
+        QVERIFY(chmodTo(shared, 0777));
+        QVERIFY(QFile::link(shared, cache));
+        QVERIFY(chownTo(cache, kThisUser));
+        watched = shared;
+        watchedMode = 0777;
     } else {
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(chownTo(cache, kThisUser));
@@ -432,6 +617,13 @@ void SingleInstanceTest::unusableLockFolderIsReported()
         } else if (setup == "open folder") {
             QVERIFY(chownTo(folder, kThisUser));
             watchedMode = 0777;
+        } else if (setup == "group folder") {
+            QVERIFY(chownTo(folder, kThisUser));
+            watchedMode = 0770;
+        } else if (setup == "group cache") {
+            QVERIFY(chownTo(folder, kThisUser));
+            QVERIFY(chmodTo(cache, 0770));
+            watchedMode = 0700;
         } else if (setup == "read-only folder") {
             QVERIFY(chownTo(folder, kThisUser));
             watchedMode = 0500;
@@ -442,10 +634,12 @@ void SingleInstanceTest::unusableLockFolderIsReported()
     ProbeProcess probe({}, user.environment, asUser(kThisUser));
     QVERIFY(!probe.waitUntilRunning());
     QVERIFY(probe.endsWith(kExitClaimUnusable));
-    const QString said = QString::fromLocal8Bit(probe.output());
-    QVERIFY2(said.startsWith(QStringLiteral("Quillmere cannot start: ")), qPrintable(said));
-    QVERIFY2(said.contains(QString(reported).replace(QStringLiteral("<home>"), user.home)),
-             qPrintable(said));
+    QCOMPARE(QString::fromLocal8Bit(probe.output()),
+             QStringLiteral("Quillmere cannot start: ")
+                 + QString(reported)
+                       .replace(QStringLiteral("<home>"), user.home)
+                       .replace(QStringLiteral("<base>"), user.base.path())
+                 + QLatin1Char('\n'));
     if (watchedMode)
         QCOMPARE(modeOf(watched), watchedMode);
     QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/Quillmere.lock")));

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -171,7 +172,7 @@ std::optional<QStringList> execStartArguments(const QByteArray &value)
         words.first().remove(0, 1);
 
     QStringList arguments;
-    for (const QByteArray &w : qAsConst(words)) {
+    for (const QByteArray &w : std::as_const(words)) {
         QByteArray expanded;
         for (int i = 0; i < w.size(); ++i) {
             if (w.at(i) == '%') {

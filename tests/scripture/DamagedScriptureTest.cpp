@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <utility>
 
 class DamagedScriptureTest : public QObject
 {
@@ -92,7 +93,7 @@ void DamagedScriptureTest::truncated_data()
     QRandomGenerator random(20240611);
     for (int i = 0; i < 36; ++i)
         lengths << random.bounded(size);
-    for (int length : qAsConst(lengths))
+    for (int length : std::as_const(lengths))
         QTest::addRow("%d bytes", length) << length;
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The embedded text as the program loads it: its size and shape, its order, both ways of naming
-// the resource, and the object tree that owns it.
+// the resource, the object tree that owns it, and its reading from the bytes at start-up.
 
 #include "support/DocumentScanner.h"
 #include "support/FileBytes.h"
@@ -10,17 +10,18 @@
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/ScriptureLoader.h"
-#include "scripture/TextVetting.h"
+#include "scripture/ScriptureReading.h"
 #include "scripture/Verse.h"
 
-#include "app/EmbeddedTextVetting.h"
-
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QObject>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -41,7 +42,7 @@ private slots:
     void keepsDocumentOrderAndValues();
     void objectTreeMatchesTheLists();
     void bothResourcePathsLoadTheSame();
-    void isVettedAsBuilt();
+    void readsToItsEndFromItsBytes();
     void destroyingTheParentDeletesEachObjectOnce();
 
 private:
@@ -120,15 +121,28 @@ void EmbeddedScriptureTest::objectTreeMatchesTheLists()
     QCOMPARE(treeMismatch(&owner, books), QString());
 }
 
-// Start-up reads the text while the toolkit starts only if the build's vetting is of these bytes.
-void EmbeddedScriptureTest::isVettedAsBuilt()
+// Start-up reads the text from its bytes while the application object is being built, when the
+// reader's error path must not run: the text must read to its end without an error, and into the
+// same model as the decoded text gives.
+void EmbeddedScriptureTest::readsToItsEndFromItsBytes()
 {
-    const QByteArray text = fileBytes(textPath);
-    const VettedText vetting = vetText(text);
-    QVERIFY(vetting.size > 0);
-    QCOMPARE(kEmbeddedTextVetting.size, vetting.size);
-    QCOMPARE(kEmbeddedTextVetting.digest, vetting.digest);
-    QVERIFY(kEmbeddedTextVetting.matches(text.constData(), text.size()));
+    QBuffer bytes;
+    bytes.setData(fileBytes(textPath));
+    QVERIFY(bytes.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&bytes);
+    while (!xml.atEnd())
+        xml.readNext();
+    QVERIFY2(
+        !xml.hasError(),
+        qPrintable(QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString())));
+    QCOMPARE(xml.tokenType(), QXmlStreamReader::EndDocument);
+
+    QObject readOwner;
+    QList<Book *> read;
+    ScriptureReading(textPath).buildInto(&readOwner, read);
+    QCOMPARE(read.size(), 66);
+    QCOMPARE(records(outlineOfModel(read)), records(outlineOfModel(books)));
+    QCOMPARE(treeMismatch(&readOwner, read), QString());
 }
 
 void EmbeddedScriptureTest::bothResourcePathsLoadTheSame()
@@ -167,7 +181,7 @@ void EmbeddedScriptureTest::destroyingTheParentDeletesEachObjectOnce()
     parent.reset();
 
     QCOMPARE(destructions.size(), objects.size());
-    for (const QObject *object : qAsConst(objects))
+    for (const QObject *object : std::as_const(objects))
         QCOMPARE(destructions.value(object), 1);
 }
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "support/DocumentScanner.h"
 
-#include <QStringRef>
+#include <QStringView>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -93,7 +94,7 @@ private:
     QChar current() const { return m_text.at(m_pos); }
     bool lookingAt(QLatin1String literal) const
     {
-        return m_text.midRef(m_pos, literal.size()) == literal;
+        return QStringView(m_text).mid(m_pos).startsWith(literal);
     }
 
     bool skipSpace()
@@ -267,7 +268,7 @@ private:
                 return false;
             if (attribute == QLatin1String("xmlns"))
                 return giveUp();
-            for (const auto &earlier : qAsConst(tag.attributes)) {
+            for (const auto &earlier : std::as_const(tag.attributes)) {
                 if (earlier.first == attribute)
                     return malformed();
             }

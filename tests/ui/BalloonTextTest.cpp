@@ -71,7 +71,7 @@ void BalloonTextTest::shortensTheEmbeddedText()
     QString longest;
     int shortestCut = INT_MAX;
     int longestCut = 0;
-    for (const Book *book : qAsConst(books)) {
+    for (const Book *book : std::as_const(books)) {
         for (const Chapter *chapter : book->chapters) {
             for (const Verse *verse : chapter->verses) {
                 if (verse->text.size() > longest.size())
@@ -115,3 +115,5 @@ void BalloonTextTest::convertsDisplayTime()
 
 QTEST_GUILESS_MAIN(BalloonTextTest)
 #include "BalloonTextTest.moc"
+
+#include <utility>

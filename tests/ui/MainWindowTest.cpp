@@ -4,7 +4,9 @@
 #include "daily/DailyChoice.h"
 #include "daily/ShownVerseLog.h"
 #include "platform/StartAtLogon.h"
+#include "scripture/ScriptureReading.h"
 #include "support/VerseDialogView.h"
+#include "ui/SettingsKeys.h"
 #include "ui/VerseDialog.h"
 
 #include <QtTest>
@@ -15,9 +17,12 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSystemTrayIcon>
 
+#include <limits>
+#include <list>
 #include <memory>
 
 class MainWindowTest : public QObject
@@ -39,6 +44,8 @@ private slots:
     void displayTimeFromSettings();
     void settingsRoundTrip();
     void shownWindowComesBackWhereItWasMoved();
+    void restoredWindowLiesWhollyOnScreen_data();
+    void restoredWindowLiesWhollyOnScreen();
     void quitRecordsTheDayAndARestartKeepsIt();
     void readingDialogOpensAtTheDaysVerse_data();
     void readingDialogOpensAtTheDaysVerse();
@@ -50,6 +57,8 @@ private:
 
     QTemporaryDir workingDirectory;
     QString previousDirectory;
+    // Each window's text, read as main reads it; they outlive the windows.
+    std::list<ScriptureReading> readings;
 };
 
 void MainWindowTest::initTestCase()
@@ -77,7 +86,8 @@ void MainWindowTest::cleanup()
 
 std::unique_ptr<MainWindow> MainWindowTest::makeWindow()
 {
-    auto window = std::make_unique<MainWindow>();
+    readings.emplace_back(QString::fromLatin1(kEmbeddedScripturePath));
+    auto window = std::make_unique<MainWindow>(readings.back());
     window->setWindowTitle(QCoreApplication::applicationName());
     return window;
 }
@@ -275,6 +285,50 @@ void MainWindowTest::shownWindowComesBackWhereItWasMoved()
                             .arg(before.y())
                             .arg(after.x())
                             .arg(after.y())));
+}
+
+// A saved geometry as the toolkit writes it (format 3.0): the frame, the normal geometry, the
+// screen, the maximized and full-screen flags, the screen's width and the geometry.
+static QByteArray savedGeometry(const QRect &rect)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_0);
+    stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << rect << rect << qint32(0)
+           << quint8(0) << quint8(0) << qint32(800) << rect;
+    return bytes;
+}
+
+void MainWindowTest::restoredWindowLiesWhollyOnScreen_data()
+{
+    constexpr int huge = std::numeric_limits<int>::max();
+    QTest::addColumn<QRect>("saved");
+    QTest::newRow("a size of 2^31-1") << QRect(0, 0, huge, huge);
+    QTest::newRow("a size of 2^31-1, far out") << QRect(-huge / 2, -huge / 2, huge, huge);
+    QTest::newRow("far left of the screen") << QRect(-5000, 100, 300, 200);
+    QTest::newRow("far below the screen") << QRect(100, 100000, 300, 200);
+    QTest::newRow("half over the right edge") << QRect(780, 100, 300, 200);
+    QTest::newRow("larger than the screen") << QRect(-10, -10, 5000, 4000);
+}
+
+// Whatever the settings say, the window comes up wholly on a screen, at a size that fits it.
+void MainWindowTest::restoredWindowLiesWhollyOnScreen()
+{
+    QFETCH(QRect, saved);
+    QSettings().setValue(SettingsKeys::geometry, savedGeometry(saved));
+    const auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRect available = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    QVERIFY2(available.contains(frame),
+             qPrintable(QStringLiteral("the window at %1,%2 %3x%4, the screen %5x%6")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(available.width())
+                            .arg(available.height())));
 }
 
 void MainWindowTest::quitRecordsTheDayAndARestartKeepsIt()

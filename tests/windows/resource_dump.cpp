@@ -66,7 +66,8 @@ int wmain(int argc, wchar_t *argv[])
         return 2;
     if (argc > 2)
         outputFolder = argv[2];
-    HMODULE module = LoadLibraryExW(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE module =
+        LoadLibraryExW(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (!module)
         return 3;
     return EnumResourceTypesW(module, onType, 0) ? 0 : 1;

@@ -173,8 +173,8 @@ keys() { xdotool key --delay 50 "$@"; }
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 settings_key='HKCU\Software\Brackenfold\Quillmere\Quillmere\mainwindow'
 # Qt's own window classes: the settings window is a tool window, the dialogs are not.
-settings_class=Qt[0-9]*QWindowTool
-dialog_class=Qt[0-9]*QWindowIcon
+settings_class='Qt[0-9]*QWindowTool'
+dialog_class='Qt[0-9]*QWindowIcon'
 
 # The tray menu's four items, one above the other: Today verse..., About..., Settings..., Quit.
 tray_menu() { # tray_menu ITEM-NUMBER: clicks that item in the middle of its quarter of the menu

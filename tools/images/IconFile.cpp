@@ -4,6 +4,7 @@
 #include "PngBytes.h"
 
 #include <QDataStream>
+#include <QIODevice>
 #include <QImage>
 
 namespace {

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -101,7 +102,7 @@ double walk(QList<Book *> &books, const char *button, const char *direction)
     QPushButton *arrow = dialog->findChild<QPushButton *>(QLatin1String(button));
 
     int total = 0;
-    for (const Book *b : qAsConst(books)) {
+    for (const Book *b : std::as_const(books)) {
         for (const Chapter *c : b->chapters)
             total += c->verses.size();
     }

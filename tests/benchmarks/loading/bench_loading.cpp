@@ -15,7 +15,6 @@
 #include "scripture/Chapter.h"
 #include "scripture/ScriptureLoader.h"
 #include "scripture/ScriptureReading.h"
-#include "scripture/TextVetting.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -116,16 +115,16 @@ Sample bareParse(const QString &path)
     });
 }
 
-// As the loader, or, given a vetting, as start-up reads a vetted text: on a worker, through a
-// device over the bytes, while this thread builds the model.
-Sample load(const QString &path, const VettedText *vetted = nullptr)
+// As the loader, or, when `asStartUp`, as start-up reads the text: on a worker, through a device
+// over the bytes, while this thread builds the model.
+Sample load(const QString &path, bool asStartUp = false)
 {
     QObject parent;
     QList<Book *> books;
     const double heapBefore = heapInUseMb();
     Sample sample = timed([&](Sample &) {
-        if (vetted)
-            ScriptureReading(path, *vetted).buildInto(&parent, books);
+        if (asStartUp)
+            ScriptureReading(path).buildInto(&parent, books);
         else
             loadScripture(path, &parent, books);
     });
@@ -251,15 +250,12 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const VettedText vetted = vetText(fileBytes(source));
-
     // Interleaved, so that a drift of the machine touches every figure alike.
-    std::vector<Sample> bare, loads, vettedLoads, scaled[3];
+    std::vector<Sample> bare, loads, startUpReads, scaled[3];
     for (int round = 0; round < repetitions; ++round) {
         bare.push_back(inChild([&] { return bareParse(source); }));
         loads.push_back(inChild([&] { return load(source); }));
-        if (vetted.size >= 0)
-            vettedLoads.push_back(inChild([&] { return load(source, &vetted); }));
+        startUpReads.push_back(inChild([&] { return load(source, true); }));
         for (int i = 0; i < 3; ++i)
             scaled[i].push_back(inChild([&] { return load(copies.at(i)); }));
     }
@@ -275,8 +271,7 @@ int main(int argc, char *argv[])
     printTimes("bare pass", bare);
     printTimes("load", loads);
     printRatio("load / bare", loads, bare, "<= 1.25");
-    if (!vettedLoads.empty())
-        printTimes("vetted read", vettedLoads);
+    printTimes("start-up read", startUpReads);
     printTimes("load 1x", scaled[0]);
     printTimes("load 2x", scaled[1]);
     printTimes("load 4x", scaled[2]);

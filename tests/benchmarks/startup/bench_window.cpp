@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Times the settings window's part of start-up in-process, on the offscreen platform: from the
-// MainWindow constructor to showMessage returning, as main does it. The first window pays the
-// one-off costs (style, icons, the resource text's first touch); later ones show the steady cost.
+// text's reading begun and the MainWindow constructor to showMessage returning, as main does it.
+// The first window pays the one-off costs (style, icons, the resource text's first touch); later
+// ones show the steady cost.
 //
 //     bench_window [repetitions]       (default 15)
 
 #include "app/Identity.h"
 #include "tests/benchmarks/Median.h"
 
+#include "scripture/ScriptureReading.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -32,7 +34,8 @@ Timing timeOneWindow()
 {
     QElapsedTimer timer;
     timer.start();
-    auto *window = new MainWindow;
+    ScriptureReading scripture(QString::fromLatin1(kEmbeddedScripturePath));
+    auto *window = new MainWindow(scripture);
     const qint64 constructed = timer.nsecsElapsed();
     window->setWindowTitle(QCoreApplication::applicationName());
     window->showMessage();
@@ -74,7 +77,8 @@ int main(int argc, char *argv[])
         total.push_back(t.totalMs());
     }
 
-    std::printf("MainWindow constructor to showMessage returning (offscreen)\n");
+    std::printf(
+        "Text reading begun, MainWindow constructor to showMessage returning (offscreen)\n");
     std::printf("  first window:              %8.2f ms (constructor %.2f, showMessage %.2f)\n",
                 first.totalMs(), first.constructMs, first.showMessageMs);
     std::printf("  median of %2d more windows: %8.2f ms (constructor %.2f, showMessage %.2f)\n",

@@ -5,20 +5,22 @@
 # with a private D-Bus session bus, as every desktop has one. Each run is timed from exec to its
 # balloon being mapped and ended with SIGTERM a while later; the peak and the steady resident
 # memory come from the kernel. Every run of the program starts from the same state: no data.dat
-# and no settings.
+# and no settings. Given another build of the program as BASELINE, it runs in the same rotation,
+# so that a change is compared with what came before it under the same load.
 #
-#     tests/benchmarks/startup/startup.sh [BUILD-DIR] [RUNS]     (defaults: build, 21)
+#     tests/benchmarks/startup/startup.sh [BUILD-DIR] [RUNS] [BASELINE]     (defaults: build, 21)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${2:-21}
+baseline=${3:-}
 
 export QUILLMERE=$build/app/quillmere
 export XPROBE=$build/tests/e2e/xprobe/xprobe
 bare=$build/tests/e2e/bare_tray/bare_tray
 window_bench=$build/tests/benchmarks/startup/bench_window
-for program in "$QUILLMERE" "$XPROBE" "$bare" "$window_bench"; do
+for program in "$QUILLMERE" "$XPROBE" "$bare" "$window_bench" ${baseline:+"$baseline"}; do
     [[ -x $program ]] || { echo "missing $program: build the project first" >&2; exit 2; }
 done
 
@@ -57,6 +59,7 @@ run_program() { # run_program NAME
         quillmere) run_once quillmere "$QUILLMERE" ;;
         bare) run_once bare "$bare" ;;
         bare_raster) run_once bare_raster "$bare" --raster ;;
+        baseline) run_once baseline "$baseline" ;;
     esac
 }
 
@@ -65,9 +68,13 @@ run_once warmup "$QUILLMERE"
 run_once warmup "$bare"
 run_once warmup "$bare" --raster
 programs=(quillmere bare bare_raster)
+if [[ -n $baseline ]]; then
+    run_once warmup "$baseline"
+    programs+=(baseline)
+fi
 for ((i = 0; i < runs; i++)); do
     # Rotate which one goes first, so none always follows another.
-    for ((j = 0; j < 3; j++)); do run_program "${programs[(i + j) % 3]}"; done
+    for ((j = 0; j < ${#programs[@]}; j++)); do run_program "${programs[(i + j) % ${#programs[@]}]}"; done
 done
 
 values() { # values NAME FIELD: the field of every run of NAME, from the lowest up
@@ -88,15 +95,17 @@ spread() { # spread NAME FIELD: the lowest, the quartiles and the highest
 
 printf 'Start-up, exec to the balloon mapped, %d runs each, medians (Xvfb, openbox, trayer, D-Bus):\n' "$runs"
 q_ms=$(median quillmere balloon_ms)
-for name in quillmere bare bare_raster; do
+for name in "${programs[@]}"; do
     printf '  %-11s %8.1f ms   (lowest / quartiles / highest: %s)\n' "$name" \
         "$(median "$name" balloon_ms)" "$(spread "$name" balloon_ms)"
 done
 awk -v q="$q_ms" -v b="$(median bare balloon_ms)" -v r="$(median bare_raster balloon_ms)" 'BEGIN {
     printf "  ratio to bare         %5.2f  (target at most 1.2)\n", q / b
     printf "  ratio to bare_raster  %5.2f  (target at most 2.1)\n", q / r }'
+[[ -z $baseline ]] || awk -v q="$q_ms" -v b="$(median baseline balloon_ms)" \
+    'BEGIN { printf "  ratio to baseline     %5.2f\n", q / b }'
 echo "Resident memory, medians (MB): peak up to the balloon, peak of the run, steady ${settle_ms} ms after the balloon"
-for name in quillmere bare bare_raster; do
+for name in "${programs[@]}"; do
     awk -v n="$name" -v h="$(median "$name" hwm_at_balloon_kb)" -v p="$(median "$name" maxrss_kb)" \
         -v s="$(median "$name" steady_rss_kb)" \
         'BEGIN { printf "  %-11s %6.1f  %6.1f  %6.1f\n", n, h / 1024, p / 1024, s / 1024 }'

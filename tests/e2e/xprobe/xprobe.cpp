@@ -20,11 +20,14 @@
  *                              the balloon, the peak resident memory and the resident memory
  *                              just before the SIGTERM
  *
- * Window lines read:
- *   <seconds since the epoch> <event> 0x<id> pid=<pid> override=<0|1> type=<type>
- *       name=<title> class=<instance>/<class> geom=<w>x<h>+<x>+<y> [in=<pid>]
- * where type is the first _NET_WM_WINDOW_TYPE without its prefix, in lower case ("-" if none),
- * blanks in the title are written as "_", and unmap and destroy lines stop after the id.
+ * Window lines are named fields, separated by blanks:
+ *   time=<seconds since the epoch> event=<map|unmap|destroy> id=0x<id> pid=<pid>
+ *       override=<0|1> type=<type> name=<title> class=<instance>/<class>
+ *       geom=<w>x<h>+<x>+<y> [in=<pid>]
+ * where list writes state=<viewable|hidden> instead of event=, type is the first
+ * _NET_WM_WINDOW_TYPE without its prefix, in lower case ("-" if none), blanks in the title are
+ * written as "_", unmap and destroy lines stop after the id, and watch begins with
+ * "time=<seconds> event=ready".
  */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -134,8 +137,8 @@ static void windowName(Display *display, Window window, char *out, size_t size)
         XFree(data);
 }
 
-static void describe(Display *display, Window window, const char *event, long ancestorPid,
-                     FILE *out)
+/* `what` is the line's first field after the time: "event=map" or "state=viewable", say. */
+static void describe(Display *display, Window window, const char *what, long ancestorPid, FILE *out)
 {
     XWindowAttributes attributes;
     memset(&attributes, 0, sizeof attributes);
@@ -150,8 +153,10 @@ static void describe(Display *display, Window window, const char *event, long an
     XClassHint hint = {NULL, NULL};
     XGetClassHint(display, window, &hint);
 
-    fprintf(out, "%.6f %s 0x%lx pid=%ld override=%d type=%s name=%s class=%s/%s geom=%dx%d+%d+%d",
-            now(), event, window, windowPid(display, window), attributes.override_redirect, type,
+    fprintf(out,
+            "time=%.6f %s id=0x%lx pid=%ld override=%d type=%s name=%s class=%s/%s "
+            "geom=%dx%d+%d+%d",
+            now(), what, window, windowPid(display, window), attributes.override_redirect, type,
             name, hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : "",
             attributes.width, attributes.height, x, y);
     if (ancestorPid >= 0)
@@ -177,17 +182,17 @@ static int watch(Display *display)
 {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
-    printf("%.6f ready\n", now());
+    printf("time=%.6f event=ready\n", now());
     fflush(stdout);
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == MapNotify)
-            describe(display, event.xmap.window, "map", -1, stdout);
+            describe(display, event.xmap.window, "event=map", -1, stdout);
         else if (event.type == UnmapNotify)
-            printf("%.6f unmap 0x%lx\n", now(), event.xunmap.window);
+            printf("time=%.6f event=unmap id=0x%lx\n", now(), event.xunmap.window);
         else if (event.type == DestroyNotify)
-            printf("%.6f destroy 0x%lx\n", now(), event.xdestroywindow.window);
+            printf("time=%.6f event=destroy id=0x%lx\n", now(), event.xdestroywindow.window);
         fflush(stdout);
     }
 }
@@ -200,7 +205,8 @@ static void listTree(Display *display, Window window, long ancestorPid)
     if (pid != 0) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display, window, &attributes))
-            describe(display, window, attributes.map_state == IsViewable ? "viewable" : "hidden",
+            describe(display, window,
+                     attributes.map_state == IsViewable ? "state=viewable" : "state=hidden",
                      ancestorPid, stdout);
         ancestorPid = pid;
     }

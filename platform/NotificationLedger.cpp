@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#include "platform/NotificationLedger.h"
+
+unsigned int NotificationLedger::sent(NotificationKind kind, unsigned int id)
+{
+    unsigned int &slot = ids[int(kind)];
+    const unsigned int before = slot == id ? 0 : slot;
+    slot = id;
+    return before;
+}
+
+bool NotificationLedger::taken(unsigned int id, const QString &action)
+{
+    if (id == 0 || action != defaultNotificationAction())
+        return false;
+    for (unsigned int &slot : ids) {
+        if (slot == id) {
+            slot = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+void NotificationLedger::closed(unsigned int id)
+{
+    if (id == 0)
+        return;
+    for (unsigned int &slot : ids) {
+        if (slot == id)
+            slot = 0;
+    }
+}

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+// The action a click on the notification itself takes.
+inline QString defaultNotificationAction()
+{
+    return QStringLiteral("default");
+}
+
+// The program's two kinds of desktop notification.
+enum class NotificationKind {
+    DaysVerse,
+    CloseNotice,
+};
+
+// Which of the program's notifications are on a notification server, one of each kind, each under
+// an id of its own. A notification counts as taken once, on the first default action for its id;
+// servers may signal one click several times (GNOME Shell 43 signals once for every call that
+// reused the id), and only the first opens a window.
+class NotificationLedger
+{
+public:
+    // The server's id for a new notification of `kind`. Returns the id of the one of that kind it
+    // follows, which the caller closes (0 for none). A new one is sent rather than the old one
+    // replaced, since a replace adds another click handler to the banner on GNOME Shell.
+    unsigned int sent(NotificationKind kind, unsigned int id);
+    // An ActionInvoked signal. True when it takes one of the program's notifications that is
+    // still open; the caller then closes it. Any later signal for the same id is false.
+    bool taken(unsigned int id, const QString &action);
+    // The server closed the notification (expired, dismissed, or closed on request).
+    void closed(unsigned int id);
+
+private:
+    unsigned int ids[2] = {0, 0};
+};

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The program on a whole desktop, each started headless on a private session bus that can start
+# nothing, and driven as a user drives it:
+#   main   the icon is registered and the day's verse comes as a notification; a real click on
+#          it opens one reading window. Two rounds of the settings window (the icon's Activate,
+#          then its close box) leave the icon with its picture and its whole menu, and Quit from
+#          that menu ends the program with 0 after writing data.dat.
+#          Without a tray (gnome-noext) the reading window still opens, and SIGTERM ends it.
+# Usage: desktop.sh DESKTOP CASE, DESKTOP plasma, lxqt, sway, gnome (with the AppIndicator
+# extension) or gnome-noext (without it).
+set -euo pipefail
+# shellcheck source=tests/e2e/sni_session.sh
+source "$(dirname "$0")/sni_session.sh"
+
+# The windows of the program; the desktop's file replaces them where X11 does not show them.
+settings_close() { wmctrl -i -c "$(settings_window)"; }
+readers_close() {
+    local window
+    for window in $(readers); do wmctrl -i -c "$window"; done
+    wait_until "$E2E_PATIENCE" count_is readers 0 || fail "the reading windows did not close"
+}
+
+desktop=${1:?desktop}
+case_name=${2:?case}
+# A desktop's file sets its parts up (desktop_start TRAY, TRAY "no" leaving the tray out where
+# the desktop can), tells how the program is started there (DESKTOP_PROGRAM) and clicks its
+# notification (notice_click).
+tray=yes
+case $desktop in
+lxqt | plasma | sway)
+    # shellcheck source=tests/e2e/desktop_lxqt.sh
+    source "$(dirname "$0")/desktop_${desktop}.sh"
+    ;;
+gnome | gnome-noext)
+    # shellcheck source=tests/e2e/desktop_gnome.sh
+    source "$(dirname "$0")/desktop_gnome.sh"
+    [[ $desktop == gnome ]] || tray=no
+    ;;
+*) fail "unknown desktop $desktop" ;;
+esac
+
+SKIPPED=77 # the test's SKIP_RETURN_CODE
+
+# The Qt the program is built with, 5 or 6: a platform theme is a plugin of one Qt major.
+program_qt_major() {
+    ldd "$QUILLMERE" | sed -n 's/^[[:space:]]*libQt\([56]\)Core\.so.*/\1/p' | head -n 1
+}
+
+# desktop_platform_theme KEY: the program is to load the desktop's platform theme KEY (lxqt, kde),
+# as the desktop's session sets it; the test is skipped where no plugin for the program's Qt
+# provides it, since the desktop would then not be the one its users see.
+desktop_platform_theme() {
+    local major folder plugin
+    major=$(program_qt_major)
+    folder=$(multiarch_file "libqt${major}core${major}" "qt${major}/plugins")
+    [[ -d $folder ]] || folder=$(dirname "$(multiarch_file libqt6core6 "qt6/plugins/platforms/libqxcb.so")")/..
+    case $1 in
+    lxqt) plugin=libqtlxqt.so ;;
+    kde) plugin='KDEPlasmaPlatformTheme*.so' ;;
+    *) fail "unknown platform theme $1" ;;
+    esac
+    compgen -G "$folder/platformthemes/$plugin" >/dev/null || {
+        note "skipped: no platform theme '$1' for Qt $major in $folder/platformthemes"
+        exit "$SKIPPED"
+    }
+    DESKTOP_PROGRAM+=(QT_QPA_PLATFORMTHEME="$1")
+}
+
+# click_settled WINDOW: a left click in the middle of a window once it has stopped moving: a
+# notification slides or grows into place after it is mapped.
+click_settled() {
+    local before now i
+    before=$(field geom "$(window_line "$1")")
+    for ((i = 0; i < 100; i++)); do
+        sleep 0.3
+        now=$(field geom "$(window_line "$1")") || fail "window $1 is gone"
+        [[ $now == "$before" ]] && { click "$1" 1; return 0; }
+        before=$now
+    done
+    fail "window $1 keeps moving"
+}
+
+expect_one_reader() {
+    wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading window opened"
+    sleep 1
+    count_is readers 1 || fail "$(readers | wc -l) reading windows opened"
+}
+
+# The item shows a picture: a named icon or pixels of its own.
+item_has_picture() {
+    [[ $(item_property IconName) != "(<''>,)" || $(item_property IconPixmap) == *"[("[1-9]* ]]
+}
+
+# settings_round: the settings window from the icon, then closed by its close box; the icon
+# comes back.
+settings_round() {
+    item_call Activate 0 0
+    wait_until "$E2E_PATIENCE" settings_shown || fail "Activate did not show the settings window"
+    settings_close
+    wait_until "$E2E_PATIENCE" settings_hidden || fail "the close box did not hide the settings window"
+    wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not come back after the settings window"
+}
+
+session_begin
+desktop_start "$tray"
+settings_seed 'mainwindow\displyTime=20'
+case $case_name in
+main)
+    app_start "${DESKTOP_PROGRAM[@]}"
+    if [[ $tray == yes ]]; then
+        wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
+    fi
+    days=$(wait_notify 0)
+    expect_field "$days" summary "Today Bible verse" "the notification's summary"
+    notice_click
+    expect_one_reader
+    readers_close
+    if [[ $tray == no ]]; then
+        settings_hidden || fail "the settings window shows, though a notification server is there"
+        quit_by_signal TERM
+        expect_todays_entry
+        note "passed: $case_name on $desktop"
+        exit 0
+    fi
+    settings_round
+    settings_round
+    item_has_picture || fail "the icon has no picture: $(item_property IconName) $(item_property IconPixmap | head -c 200)"
+    entries=$(menu_entries | cut -d' ' -f2- | paste -sd';')
+    [[ $entries == "Today verse...;About...;Settings...;Quit" ]] || fail "the menu lists '$entries'"
+    menu_click Quit
+    app_wait_exit
+    ((APP_STATUS == 0)) || fail "exit code $APP_STATUS after Quit"
+    expect_todays_entry
+    ;;
+*) fail "unknown case $case_name" ;;
+esac
+note "passed: $case_name on $desktop"

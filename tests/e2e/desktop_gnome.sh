@@ -1,0 +1,164 @@
+# SPDX-License-Identifier: MIT
+# shellcheck shell=bash disable=SC2034
+# (A library: desktop.sh reads its variables.)
+# GNOME Shell, headless on Wayland, with the AppIndicator extension (desktop gnome) or without it
+# (gnome-noext, where the program has no icon), its notification service (a gjs program the
+# session bus would start) and a private system bus for the shell's system services. A small
+# extension of the test's own lets the test read the shell's state through org.gnome.Shell.Eval;
+# the clicks come from a virtual pointer on the shell's own seat. Sourced by desktop.sh.
+
+GNOME_SHELL=org.gnome.Shell
+APPINDICATOR=ubuntu-appindicators@ubuntu.com
+PROBE=quillmere-probe@quillmere.test
+
+# shell_eval JS: the value of JS in the shell, as the JSON text of its result.
+shell_eval() {
+    local reply
+    reply=$(gdbus call --session --dest "$GNOME_SHELL" --object-path /org/gnome/Shell \
+        --method org.gnome.Shell.Eval "$1") || return 1
+    [[ $reply == "(true, "* ]] || { note "Eval failed: $reply"; return 1; }
+    reply=${reply#(true, \'}
+    printf '%s\n' "${reply%\')}"
+}
+
+# The shell's system services (logind, accounts) look on the system bus; one of the test's own,
+# with nobody on it, answers that none is there.
+system_bus_start() {
+    cat >"$E2E_TMP/system-bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$E2E_TMP/system-bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    dbus-daemon --config-file="$E2E_TMP/system-bus.conf" --nofork --nopidfile \
+        >"$E2E_TMP/system-bus.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" test -S "$E2E_TMP/system-bus" || fail "the system bus did not start"
+    export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$E2E_TMP/system-bus
+}
+
+# The probe: GNOME 45 and later load extensions as modules, older ones as scripts.
+probe_extension() {
+    local folder=$XDG_DATA_HOME/gnome-shell/extensions/$PROBE major=$1
+    mkdir -p "$folder"
+    cat >"$folder/metadata.json" <<JSON
+{ "uuid": "$PROBE", "name": "Quillmere's test probe", "description": "Lets the tests use Eval.",
+  "shell-version": ["$major"] }
+JSON
+    if ((major >= 45)); then
+        echo 'export default class { enable() { global.context.unsafe_mode = true; } disable() {} }' \
+            >"$folder/extension.js"
+    else
+        echo 'function init() { return { enable() { global.context.unsafe_mode = true; }, disable() {} }; }' \
+            >"$folder/extension.js"
+    fi
+}
+
+desktop_start() {
+    local with_tray=$1 major extensions
+    session_bus_start
+    system_bus_start
+    unset DISPLAY
+    major=$(gnome-shell --version | sed -n 's/^GNOME Shell \([0-9]*\).*/\1/p')
+    probe_extension "$major"
+    extensions="'$PROBE'"
+    [[ $with_tray == yes ]] && extensions+=", '$APPINDICATOR'"
+    # The shell's settings from a key file, since no dconf service runs.
+    mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
+    cat >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile" <<KEYS
+[org/gnome/shell]
+enabled-extensions=[$extensions]
+disable-user-extensions=false
+welcome-dialog-last-shown-version='$major'
+KEYS
+    local -a gnome=(env GSETTINGS_BACKEND=keyfile XDG_DATA_DIRS="$XDG_DATA_HOME:$SYSTEM_DATA_DIRS"
+        XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland)
+    "${gnome[@]}" gnome-shell --headless --wayland --no-x11 --virtual-monitor 1280x800 \
+        --wayland-display=quillmere-gnome >"$E2E_TMP/gnome-shell.log" 2>&1 &
+    session_pids+=($!)
+    wait_until 90 bus_has_owner "$GNOME_SHELL" || fail "gnome-shell did not start: $(tail -n 20 "$E2E_TMP/gnome-shell.log")"
+    wait_until "$E2E_PATIENCE" shell_eval 1 >/dev/null || fail "the probe extension did not allow Eval"
+    # The pointer, before any client starts, so that each sees a seat with one.
+    shell_eval "$(cat <<'JS'
+let seat;
+try { seat = global.stage.get_context().get_backend().get_default_seat(); }
+catch (e) { seat = imports.gi.Clutter.get_default_backend().get_default_seat(); }
+global.quillmerePointer = seat.create_virtual_device(imports.gi.Clutter.InputDeviceType.POINTER_DEVICE);
+true
+JS
+)" >/dev/null || fail "no virtual pointer"
+    # The notification service, as the session bus would start it.
+    local -a service
+    read -r -a service < <(sed -n 's/^Exec=//p' "$(desktop_service_file org.gnome.Shell.Notifications)")
+    "${gnome[@]}" "${service[@]}" >"$E2E_TMP/notifications.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "GNOME's notification service did not take $NOTIFICATIONS"
+    if [[ $with_tray == yes ]]; then
+        wait_until "$E2E_PATIENCE" bus_has_owner "$WATCHER" || fail "the AppIndicator extension started no watcher"
+    fi
+    sni_notify_monitor
+    DESKTOP_PROGRAM=(env WAYLAND_DISPLAY=quillmere-gnome QT_QPA_PLATFORM=wayland
+        XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome
+        DESKTOP_SESSION=gnome)
+}
+desktop_service_file() {
+    local folder
+    for folder in ${SYSTEM_DATA_DIRS//:/ }; do
+        [[ -f $folder/dbus-1/services/$1.service ]] && { echo "$folder/dbus-1/services/$1.service"; return 0; }
+    done
+    fail "no D-Bus service file for $1"
+}
+
+# pointer_click X Y: the shell's pointer to X,Y and a left click there.
+pointer_click() {
+    pointer_do "notify_absolute_motion(imports.gi.GLib.get_monotonic_time(), $1, $2)"
+    pointer_do 'notify_button(imports.gi.GLib.get_monotonic_time(), BTN_LEFT, imports.gi.Clutter.ButtonState.PRESSED)'
+    pointer_do 'notify_button(imports.gi.GLib.get_monotonic_time(), BTN_LEFT, imports.gi.Clutter.ButtonState.RELEASED)'
+}
+# pointer_do CALL: one call on the pointer (its buttons are the kernel's codes), each in a main-loop turn of its own, as a real
+# device's events come.
+pointer_do() {
+    shell_eval "const BTN_LEFT = 0x110; global.quillmerePointer.$1; true" >/dev/null || fail "the pointer's $1 failed"
+    sleep 0.1
+}
+
+# banner: "X Y WIDTH HEIGHT" of the notification banner on screen, once it has slid into place.
+banner() {
+    shell_eval 'const b = Main.messageTray._banner; b && !Main.messageTray._bannerBin.get_transition("y") ? [...b.get_transformed_position(), ...b.get_transformed_size()].map(Math.round).join(" ") : ""' |
+        tr -d '"'
+}
+banner_shown() { [[ -n $(banner) ]]; }
+notice_click() {
+    wait_until "$E2E_PATIENCE" banner_shown || fail "GNOME Shell shows no banner"
+    local x y w h
+    read -r x y w h <<<"$(banner)"
+    pointer_click $((x + w / 2)) $((y + h / 2))
+}
+
+# The program's windows, "RESIZABLE ID" each: the reading window can be resized, the settings
+# window cannot.
+gnome_windows() {
+    shell_eval "global.get_window_actors().map(a => a.meta_window).filter(w => w.get_pid() === $APP_PID && w.get_title() === 'Quillmere').map(w => w.allows_resize() + ' ' + w.get_id()).join(';')" |
+        tr -d '"' | tr ';' '\n' | sed '/^$/d'
+}
+readers() { gnome_windows | awk '$1 == "true" { print $2 }'; }
+settings_window() { gnome_windows | awk '$1 == "false" { print $2; exit }'; }
+# gnome_close ID: the window's close box, as the shell's title bar sends it.
+gnome_close() {
+    shell_eval "global.get_window_actors().map(a => a.meta_window).filter(w => w.get_id() == $1).forEach(w => w.delete(global.get_current_time())); true" >/dev/null
+}
+settings_close() { gnome_close "$(settings_window)"; }
+readers_close() {
+    local window
+    for window in $(readers); do gnome_close "$window"; done
+    wait_until "$E2E_PATIENCE" count_is readers 0 || fail "the reading windows did not close"
+}

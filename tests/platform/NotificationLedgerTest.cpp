@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+#include "platform/NotificationLedger.h"
+
+#include <QtTest>
+
+class NotificationLedgerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneWindowPerNotification_data();
+    void oneWindowPerNotification();
+};
+
+namespace {
+
+// What the program does in answer to a run of the server's replies and signals.
+struct Outcome
+{
+    int windows = 0;
+    QList<uint> closed;
+};
+
+// Plays the events, one a string: "verse ID" and "notice ID" (the server's id for a new
+// notification of that kind), "click ID" (ActionInvoked with the default action), "action ID
+// NAME", "closed ID" (NotificationClosed).
+Outcome play(const QStringList &events)
+{
+    NotificationLedger ledger;
+    Outcome outcome;
+    const auto closeIfAny = [&outcome](uint id) {
+        if (id != 0)
+            outcome.closed << id;
+    };
+    const auto take = [&](uint id, const QString &action) {
+        if (ledger.taken(id, action)) {
+            ++outcome.windows;
+            outcome.closed << id;
+        }
+    };
+    for (const QString &event : events) {
+        const QStringList word = event.split(QLatin1Char(' '));
+        const uint id = word.value(1).toUInt();
+        if (word[0] == QLatin1String("verse"))
+            closeIfAny(ledger.sent(NotificationKind::DaysVerse, id));
+        else if (word[0] == QLatin1String("notice"))
+            closeIfAny(ledger.sent(NotificationKind::CloseNotice, id));
+        else if (word[0] == QLatin1String("click"))
+            take(id, defaultNotificationAction());
+        else if (word[0] == QLatin1String("action"))
+            take(id, word.value(2));
+        else if (word[0] == QLatin1String("closed"))
+            ledger.closed(id);
+        else
+            qFatal("unknown event %s", qPrintable(event));
+    }
+    return outcome;
+}
+
+} // namespace
+
+void NotificationLedgerTest::oneWindowPerNotification_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("windows");
+    QTest::addColumn<QList<uint>>("closed");
+
+    QTest::newRow("a click opens one window and closes the notification")
+        << QStringList{"verse 1", "click 1"} << 1 << QList<uint>{1};
+    QTest::newRow("one click signalled three times, as GNOME does after two re-sends")
+        << QStringList{"verse 1", "click 1", "click 1", "click 1"} << 1 << QList<uint>{1};
+    QTest::newRow("the verse sent again closes the one before once the new one is up")
+        << QStringList{"verse 1", "verse 2"} << 0 << QList<uint>{1};
+    QTest::newRow("two middle clicks answered in turn")
+        << QStringList{"verse 1", "verse 2", "verse 3"} << 0 << QList<uint>{1, 2};
+    QTest::newRow("the verse sent again is taken once")
+        << QStringList{"verse 1", "verse 2", "click 2", "click 2"} << 1 << QList<uint>{1, 2};
+    QTest::newRow("a click on the verse it followed opens nothing")
+        << QStringList{"verse 1", "verse 2", "click 1"} << 0 << QList<uint>{1};
+    QTest::newRow("a server that gives the same id again closes nothing")
+        << QStringList{"verse 4", "verse 4", "click 4"} << 1 << QList<uint>{4};
+    QTest::newRow("the close notice leaves the verse on the server")
+        << QStringList{"verse 1", "notice 2"} << 0 << QList<uint>{};
+    QTest::newRow("the close notice and the verse are each taken once")
+        << QStringList{"verse 1", "notice 2", "click 2", "click 2", "click 1"} << 2
+        << QList<uint>{2, 1};
+    QTest::newRow("a second close notice closes the first")
+        << QStringList{"verse 1", "notice 2", "notice 3", "click 1"} << 1 << QList<uint>{2, 1};
+    QTest::newRow("another program's notification")
+        << QStringList{"verse 1", "click 7"} << 0 << QList<uint>{};
+    QTest::newRow("an action other than the default, then the default")
+        << QStringList{"verse 1", "action 1 other", "click 1"} << 1 << QList<uint>{1};
+    QTest::newRow("a notification the server closed opens nothing")
+        << QStringList{"verse 1", "closed 1", "click 1"} << 0 << QList<uint>{};
+    QTest::newRow("another's close leaves the verse")
+        << QStringList{"verse 1", "closed 9", "click 1"} << 1 << QList<uint>{1};
+    QTest::newRow("id 0 is no notification")
+        << QStringList{"verse 0", "click 0"} << 0 << QList<uint>{};
+}
+
+void NotificationLedgerTest::oneWindowPerNotification()
+{
+    QFETCH(QStringList, events);
+    QFETCH(int, windows);
+    QFETCH(QList<uint>, closed);
+    const Outcome outcome = play(events);
+    QCOMPARE(outcome.windows, windows);
+    QCOMPARE(outcome.closed, closed);
+}
+
+QTEST_GUILESS_MAIN(NotificationLedgerTest)
+#include "NotificationLedgerTest.moc"
