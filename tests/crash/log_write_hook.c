@@ -10,6 +10,8 @@
  *                         after only BYTES of it, and waits there for the test's SIGKILL.
  */
 #define _GNU_SOURCE
+#include "support/partial_write.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -206,13 +208,7 @@ ssize_t write(int fd, const void *buffer, size_t count)
         return real(fd, buffer, count);
     const int event = begin_event("write", (long)count, NULL);
     if (event == stop_event && stop_kind == STOP_PARTIAL) {
-        const size_t part = (size_t)partial_bytes < count ? (size_t)partial_bytes : count;
-        for (size_t done = 0; done < part;) {
-            const ssize_t written = real(fd, (const char *)buffer + done, part - done);
-            if (written <= 0)
-                break;
-            done += (size_t)written;
-        }
+        write_part(real, fd, buffer, count, partial_bytes);
         stop_here();
     }
     const ssize_t written = real(fd, buffer, count);

@@ -6,6 +6,8 @@
  *   QUILLMERE_FAIL_WRITE  "N:BYTES": the Nth such write puts down only BYTES bytes and fails.
  */
 #define _GNU_SOURCE
+#include "support/partial_write.h"
+
 #include <dlfcn.h>
 #include <errno.h>
 #include <limits.h>
@@ -45,13 +47,7 @@ ssize_t write(int fd, const void *buffer, size_t count)
         real = (ssize_t(*)(int, const void *, size_t))dlsym(RTLD_NEXT, "write");
     if (failing_write <= 0 || !names_log(fd) || ++write_count != failing_write)
         return real(fd, buffer, count);
-    const size_t part = (size_t)failing_bytes < count ? (size_t)failing_bytes : count;
-    for (size_t done = 0; done < part;) {
-        const ssize_t written = real(fd, (const char *)buffer + done, part - done);
-        if (written <= 0)
-            break;
-        done += (size_t)written;
-    }
+    write_part(real, fd, buffer, count, failing_bytes);
     errno = EIO;
     return -1;
 }
