@@ -161,9 +161,13 @@ repeat)
     count_is notices 1 || fail "$(notices | wc -l) notifications on screen after the refused repeat"
     settings_hidden || fail "the refused repeat showed the settings window"
     sleep_until_after "$refused" 2
+    shown=$(notices)
     count=$(notify_count)
     item_call SecondaryActivate 0 0
     wait_notify "$count" >/dev/null
+    # The click goes to the new popup, once the one before has gone.
+    wait_until "$E2E_PATIENCE" eval '[[ $(notices) != "$shown" ]] && count_is notices 1' ||
+        fail "the middle click after the refused repeat showed no new notification"
     notice_click
     expect_one_reader
     ;;
