@@ -24,6 +24,8 @@ public:
 
 signals:
     void clicked();
+    // The server has taken the notification.
+    void delivered();
     // The notification did not reach a server: there is none, or it did not answer.
     void undelivered();
 

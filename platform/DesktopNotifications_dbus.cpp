@@ -73,9 +73,10 @@ void DesktopNotifications::show(NotificationKind kind, const QString &title, con
             connect(sent, &QDBusPendingCallWatcher::finished, this, [this, sent, kind] {
                 sent->deleteLater();
                 const QDBusPendingReply<uint> id = *sent;
-                if (id.isValid())
+                if (id.isValid()) {
                     close(ledger.sent(kind, id.value()));
-                else if (id.error().name() != excessError)
+                    emit delivered();
+                } else if (id.error().name() != excessError)
                     emit undelivered();
             });
         });

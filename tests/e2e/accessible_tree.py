@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 # Prints what a screen reader finds in the program's reading dialog over AT-SPI, one line per
-# widget: "role<TAB>name<TAB>description<TAB>labels", labels being the names of the widgets that
-# label it. Waits up to the given seconds for the program with the given pid to show the dialog.
+# widget of named fields separated by tabs: "role=<role>\tname=<name>\tdescription=<text>\t
+# labels=<names>", labels being the names of the widgets that label it, joined with commas. Waits up to the given seconds for the program with the given pid to show the dialog.
 # The role is AT-SPI's number for it: its display name changes between releases of at-spi2-core
 # (2.46 says "push button", 2.56 "button"). `--role NAME` prints the number of Atspi.Role.NAME.
 # Usage: accessible_tree.py PID SECONDS
@@ -35,8 +35,11 @@ def walk(node, out):
     for relation in node.get_relation_set() or []:
         if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
             labels += [relation.get_target(k).get_name() for k in range(relation.get_n_targets())]
-    out.append("\t".join([str(int(node.get_role())), node.get_name() or "",
-                          node.get_description() or "", ",".join(labels)]))
+    fields = [("role", int(node.get_role())), ("name", node.get_name() or ""),
+              ("description", node.get_description() or ""), ("labels", ",".join(labels))]
+    # A tab or line break in a name would split the line: written as a blank.
+    out.append("\t".join("%s=%s" % (key, " ".join(str(value).split("\t")).replace("\n", " "))
+                          for key, value in fields))
     for i in range(node.get_child_count()):
         child = node.get_child_at_index(i)
         if child is not None:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The first balloon points at the docked icon, not at the screen's corner, in every one of several
-# starts. A tray that does not dock the icon holds the balloon back for a bounded time only.
+# starts, and comes as soon as the icon is placed. A tray that does not dock the icon holds the
+# balloon back for a bounded time only.
 set -euo pipefail
 # shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
@@ -30,11 +31,17 @@ beside_icon() {
         }'
 }
 
+# seconds_since START BALLOON: from START (date +%s.%N) to the balloon's map, as wait_balloon prints it.
+seconds_since() { awk -v t0="$1" -v t1="$(field time "$2")" 'BEGIN { printf "%.3f", t1 - t0 }'; }
+
+delays=()
 for ((start = 1; start <= STARTS; start++)); do
+    started=$(date +%s.%N)
     app_start_ready
+    delays+=("$(seconds_since "$started" "$BALLOON")")
     icon=$(window_line "$(tray_icon)")
     balloon=$BALLOON
-    note "start $start: icon $(field geom "$icon"), balloon $(field geom "$balloon")"
+    note "start $start: icon $(field geom "$icon"), balloon $(field geom "$balloon") after ${delays[-1]} s"
     beside_icon "$balloon" "$icon" ||
         fail "start $start: the balloon at $(field geom "$balloon") is not beside the icon at $(field geom "$icon")"
     quit_by_signal
@@ -46,8 +53,14 @@ mark=$(events_mark)
 started=$(date +%s.%N)
 app_start
 BALLOON=$(wait_balloon "$mark")
-awk -v t0="$started" -v t1="$(field time "$BALLOON")" \
-    'BEGIN { printf "-- with a frozen tray the balloon came %.2f s after the start\n", t1 - t0 }' >&2
+frozen=$(seconds_since "$started" "$BALLOON")
+note "with a frozen tray the balloon came $frozen s after the start"
 kill -CONT "$TRAYER_PID"
 wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the icon was not docked once the tray woke up"
 quit_by_signal
+
+# A tray that places the icon lets the balloon come at once; only the frozen one makes it wait for
+# the limit. Both pay the same start-up, so the placed starts must be well ahead of the frozen one.
+median=$(printf '%s\n' "${delays[@]}" | sort -n | sed -n "$(((STARTS + 1) / 2))p")
+awk -v placed="$median" -v frozen="$frozen" 'BEGIN { exit !(placed < frozen - 0.5) }' ||
+    fail "the balloon came $median s after the start (median), not well before the frozen tray's $frozen s: it waited for the limit, not for the icon"

@@ -128,7 +128,7 @@ main)
     settings_round
     settings_round
     item_has_picture || fail "the icon has no picture: $(item_property IconName) $(item_property IconPixmap | head -c 200)"
-    entries=$(menu_entries | cut -d' ' -f2- | paste -sd';')
+    entries=$(menu_labels)
     [[ $entries == "Today verse...;About...;Settings...;Quit" ]] || fail "the menu lists '$entries'"
     menu_click Quit
     app_wait_exit

@@ -49,10 +49,6 @@ stop_panel() {
     [[ $owner == "$PANEL_PID" ]] || stopped "$owner"
 }
 
-items_of_program() {
-    watcher_property RegisteredStatusNotifierItems | grep -o "StatusNotifierItem-$APP_PID-" | wc -l
-}
-
 case $case_name in
 panel-close)
     # Closing the settings window brings the icon back, which Qt 5 does with blocking calls to

@@ -51,7 +51,7 @@ item_has_picture() { item_property IconPixmap | grep -q '^(<\[('; }
 
 expect_whole_menu() {
     local entries
-    entries=$(menu_entries | cut -d' ' -f2- | paste -sd';')
+    entries=$(menu_labels)
     [[ $entries == "Today verse...;About...;Settings...;Quit" ]] || fail "$1: the menu lists '$entries'"
     wait_until "$E2E_PATIENCE" item_has_picture || fail "$1: the item has no picture: $(item_property IconPixmap)"
 }

@@ -23,7 +23,8 @@ for program in "$QUILLMERE" "$XPROBE"; do
 done
 
 # For awk programs over lines of named fields, as xprobe writes them: field("pid") is the value
-# of the line's pid=... field, "" when it has none. Put it before the program:
+# of the line's pid=... field, "" when it has none (with -F'\t' for fields separated by tabs).
+# Put it before the program:
 #     awk -v pid="$APP_PID" "$AWK_FIELD"'field("pid") == pid { print field("id") }'
 AWK_FIELD='function field(name,   i) {
     for (i = 1; i <= NF; i++) if (index($i, name "=") == 1) return substr($i, length(name) + 2)
@@ -320,6 +321,20 @@ field() {
         return 0
     done
     return 1
+}
+
+# lines_with NAME=VALUE...: the lines of stdin, of named fields as `field` reads them, that hold
+# each NAME=VALUE as a whole field.
+lines_with() {
+    awk -v wanted="$(printf '%s\n' "$@")" '
+        BEGIN { n = split(wanted, want, "\n") }
+        {
+            split($0, fields, index($0, "\t") ? "\t" : " ")
+            delete have
+            for (i in fields) have[fields[i]] = 1
+            for (i = 1; i <= n; i++) if (!(want[i] in have)) next
+            print
+        }'
 }
 
 # The docked icon: the program's window that lives inside trayer's panel.

@@ -133,6 +133,25 @@ foreign-action)
     count_is readers 0 || fail "another program's notification opened a reading dialog"
     app_running || fail "the program ended"
     ;;
+foreign-close)
+    # Another program's notification closes while the day's is up. Servers that tell every client
+    # of every close (xfce4-notifyd does) must not make the program forget its own: "Read" on it
+    # still opens one reading dialog.
+    sni_session_start "$server"
+    settings_seed 'mainwindow\displyTime=60'
+    app_start
+    wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
+    wait_notify 0 >/dev/null
+    wait_until "$E2E_PATIENCE" notice_shown || fail "$server shows no notification"
+    count=$(notify_count)
+    closes=$(notify_closes)
+    notify-send -t 500 "Another program" "Its own notification"
+    wait_notify "$count" >/dev/null
+    wait_until "$E2E_PATIENCE" notify_closes_above "$closes" || fail "the other notification did not close"
+    wait_until "$E2E_PATIENCE" eval '(($(notices_on_screen) == 1))' || fail "$(notices_on_screen) notifications on screen"
+    take_default_action
+    expect_one_reader
+    ;;
 activate)
     sni_session_start "$server"
     start_program
@@ -154,7 +173,7 @@ secondary-activate)
 menu)
     sni_session_start "$server"
     start_program
-    entries=$(menu_entries | cut -d' ' -f2- | paste -sd';')
+    entries=$(menu_labels)
     [[ $entries == "Today verse...;About...;Settings...;Quit" ]] || fail "the menu lists '$entries'"
     menu_click "Today verse..."
     expect_one_reader
@@ -194,6 +213,8 @@ no-tray)
     sleep_until_after "$started" 5
     sni_panel_start
     wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not appear when the panel came"
+    sleep 2
+    (($(items_of_program) == 1)) || fail "the late panel got $(items_of_program) items of the program"
     item_call Activate 0 0
     wait_until "$E2E_PATIENCE" settings_shown || fail "the late icon does not take a click"
     ;;
@@ -231,6 +252,22 @@ no-tray-no-server)
     wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not appear after the window closed"
     item_call Activate 0 0
     wait_until "$E2E_PATIENCE" settings_shown || fail "the late icon does not take a click"
+    ;;
+no-tray-no-server-closed)
+    # Neither a tray nor a notification server: once the user has closed the settings window, it
+    # stays closed until a tray comes, which then takes the icon.
+    SNI_PANEL=later sni_session_start none
+    app_start
+    wait_until "$E2E_PATIENCE" settings_shown || fail "the program is invisible: no window came"
+    wmctrl -i -c "$(settings_window)"
+    wait_until "$E2E_PATIENCE" settings_hidden || fail "the close box did not hide the window"
+    for ((look = 0; look < 15; look++)); do
+        sleep 0.2
+        settings_hidden || fail "the settings window came back by itself"
+    done
+    sni_panel_start
+    wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not appear when the panel came"
+    settings_hidden || fail "the settings window came back with the panel"
     ;;
 second-copy)
     sni_session_start "$server"

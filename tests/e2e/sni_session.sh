@@ -54,6 +54,9 @@ sni_notify_monitor() {
 # (app, replaces_id, icon, summary, body, actions, urgency, desktop_entry, image, expire).
 notify_calls() { awk 'index($0, "member=Notify\t") == 1' "$E2E_TMP/notify.log"; }
 notify_count() { notify_calls | wc -l; }
+# notify_closes: how many NotificationClosed signals went over the bus.
+notify_closes() { awk 'index($0, "member=NotificationClosed\t") == 1' "$E2E_TMP/notify.log" | wc -l; }
+notify_closes_above() { (($(notify_closes) > $1)); }
 # closed_by_call: the id of each notification closed by a CloseNotification call, one a line.
 closed_by_call() {
     local call
@@ -81,6 +84,10 @@ expect_field() {
 watcher_property() {
     gdbus call --session --dest "$WATCHER" --object-path /StatusNotifierWatcher \
         --method org.freedesktop.DBus.Properties.Get "$WATCHER" "$1" 2>/dev/null
+}
+# items_of_program: how many items of the program the watcher lists.
+items_of_program() {
+    watcher_property RegisteredStatusNotifierItems | grep -o "StatusNotifierItem-$APP_PID-" | wc -l
 }
 host_registered() { [[ $(watcher_property IsStatusNotifierHostRegistered) == "(<true>,)" ]]; }
 
@@ -114,17 +121,23 @@ item_property() {
         --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem "$1"
 }
 menu_path() { item_property Menu | grep -o "'/[^']*'" | tr -d "'"; }
-# menu_entries: "ID LABEL" for each entry of the item's menu, by GetLayout.
+# menu_entries: "id=ID<TAB>label=LABEL" for each entry of the item's menu, by GetLayout.
 menu_entries() {
     gdbus call --session --dest "$(item_service)" --object-path "$(menu_path)" \
         --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]' |
         grep -o "<([0-9]*, {[^}]*'label': <'[^']*'>" |
-        sed -E "s/^<\(([0-9]+), .*'label': <'([^']*)'>$/\1 \2/"
+        sed -E "s/^<\(([0-9]+), .*'label': <'([^']*)'>$/id=\1\tlabel=\2/"
+}
+# menu_labels: the entries' labels in the menu's order, joined with ";".
+menu_labels() {
+    local entry labels=()
+    while IFS= read -r entry; do labels+=("$(field label "$entry")"); done < <(menu_entries)
+    (IFS=';'; echo "${labels[*]}")
 }
 menu_click() { # menu_click LABEL
     local id
-    id=$(menu_entries | awk -v label="$1" 'substr($0, index($0, " ") + 1) == label { print $1; exit }')
-    [[ -n $id ]] || fail "the menu has no entry '$1': $(menu_entries | tr '\n' ';')"
+    id=$(field id "$(menu_entries | lines_with "label=$1" | head -n 1)") || true
+    [[ -n $id ]] || fail "the menu has no entry '$1': $(menu_labels)"
     gdbus call --session --dest "$(item_service)" --object-path "$(menu_path)" \
         --method com.canonical.dbusmenu.Event -- "$id" clicked '<0>' 0 >/dev/null
 }

@@ -24,22 +24,29 @@ app_start_reader
 reader=$READER
 
 tree=$(/usr/bin/python3 "$TREE" "$APP_PID" "$E2E_PATIENCE") || fail "the dialog cannot be read over AT-SPI"
-has() { grep -qxF "$1" <<<"$tree" || fail "no '$2' in the accessible tree:"$'\n'"$tree"; }
+# has WHAT NAME=VALUE...: the tree has a widget with all these fields.
+has() {
+    local what=$1
+    shift
+    [[ -n $(lines_with "$@" <<<"$tree") ]] || fail "no $what in the accessible tree:"$'\n'"$tree"
+}
 role() { /usr/bin/python3 "$TREE" --role "$1"; }
 push_button=$(role PUSH_BUTTON)
 combo_box=$(role COMBO_BOX)
 label=$(role LABEL)
 
 note "the arrows and the boxes"
-has "$push_button"$'\tPrevious verse\tPrevious verse\t' "named back arrow"
-has "$push_button"$'\tNext verse\tNext verse\t' "named forward arrow"
+has "named back arrow" "role=$push_button" "name=Previous verse" "description=Previous verse" labels=
+has "named forward arrow" "role=$push_button" "name=Next verse" "description=Next verse" labels=
 for caption in Book Chapter Verse; do
-    grep -qP "^$combo_box\t[^\t]*\t[^\t]*\t$caption\$" <<<"$tree" ||
-        fail "no combo box labelled '$caption' in the accessible tree:"$'\n'"$tree"
+    has "combo box labelled '$caption'" "role=$combo_box" "labels=$caption"
 done
 
 note "the verse text is named by its reference, also after a step"
-verse_name() { awk -F'\t' -v label="$label" '$1 == label && $2 ~ /^[1-3 A-Za-z]+ [0-9]+:[0-9]+$/ { print $2; exit }' <<<"$1"; }
+verse_name() {
+    awk -F'\t' -v label="$label" "$AWK_FIELD"'
+        field("role") == label && field("name") ~ /^[1-3 A-Za-z]+ [0-9]+:[0-9]+$/ { print field("name"); exit }' <<<"$1"
+}
 first=$(verse_name "$tree")
 [[ -n $first ]] || fail "no label named by a reference in the accessible tree:"$'\n'"$tree"
 wait_balloon_gone "$BALLOON"

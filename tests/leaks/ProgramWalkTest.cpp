@@ -9,6 +9,7 @@
 #include "app/Identity.h"
 #include "daily/DailyChoice.h"
 #include "daily/ShownVerseLog.h"
+#include "platform/DesktopNotifications.h"
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/ScriptureReading.h"
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -81,7 +83,15 @@ void ProgramWalkTest::walkThroughTheProgramAndQuit()
     ScriptureReading scripture(QString::fromLatin1(kEmbeddedScripturePath));
     auto *window = new MainWindow(scripture);
     window->setWindowTitle(QCoreApplication::applicationName());
+    // On a desktop with a notification server the day's verse goes there through asynchronous
+    // calls, which under valgrind may take longer than the rest of the walk: the walk waits for
+    // the outcome, so that the notification client is walked whole.
+    auto *notifications = window->findChild<DesktopNotifications *>();
+    QVERIFY(notifications);
+    QSignalSpy delivered(notifications, &DesktopNotifications::delivered);
+    QSignalSpy undelivered(notifications, &DesktopNotifications::undelivered);
     window->showMessage();
+    QTRY_COMPARE_WITH_TIMEOUT(delivered.count() + undelivered.count(), 1, 60000);
 
     QVERIFY(QMetaObject::invokeMethod(window, "messageClicked"));
     QVERIFY(QMetaObject::invokeMethod(window, "messageClicked"));
