@@ -94,6 +94,9 @@ item_has_picture() {
     [[ $(item_property IconName) != "(<''>,)" || $(item_property IconPixmap) == *"[("[1-9]* ]]
 }
 
+# one_notice_other_than WINDOW: one notification on screen, and not that one.
+one_notice_other_than() { [[ $(notices) != "$1" ]] && count_is notices 1; }
+
 # settings_round: the settings window from the icon, then closed by its close box; the icon
 # comes back.
 settings_round() {
@@ -166,7 +169,7 @@ repeat)
     item_call SecondaryActivate 0 0
     wait_notify "$count" >/dev/null
     # The click goes to the new popup, once the one before has gone.
-    wait_until "$E2E_PATIENCE" eval '[[ $(notices) != "$shown" ]] && count_is notices 1' ||
+    wait_until "$E2E_PATIENCE" one_notice_other_than "$shown" ||
         fail "the middle click after the refused repeat showed no new notification"
     notice_click
     expect_one_reader
