@@ -7,6 +7,10 @@
 #          then its close box) leave the icon with its picture and its whole menu, and Quit from
 #          that menu ends the program with 0 after writing data.dat.
 #          Without a tray (gnome-noext) the reading window still opens, and SIGTERM ends it.
+#   history  what went before under the server does not change what one click does: the verse
+#          sent again twice (two middle clicks), then one click on it opens one reading window,
+#          and the taken notification is closed; the close box's notice, then the verse again,
+#          then one click on it opens one reading window too.
 # Usage: desktop.sh DESKTOP CASE, DESKTOP plasma, lxqt, sway, gnome (with the AppIndicator
 # extension) or gnome-noext (without it).
 set -euo pipefail
@@ -20,6 +24,12 @@ readers_close() {
     for window in $(readers); do wmctrl -i -c "$window"; done
     wait_until "$E2E_PATIENCE" count_is readers 0 || fail "the reading windows did not close"
 }
+
+# What a desktop's file checks of the reading window besides (desktop_sway.sh: its app_id).
+reader_checks() { :; }
+
+# The icon's middle click, as the host passes it on.
+icon_middle_click() { item_call SecondaryActivate 0 0; }
 
 desktop=${1:?desktop}
 case_name=${2:?case}
@@ -75,7 +85,12 @@ click_settled() {
     for ((i = 0; i < 100; i++)); do
         sleep 0.3
         now=$(field geom "$(window_line "$1")") || fail "window $1 is gone"
-        [[ $now == "$before" ]] && { click "$1" 1; return 0; }
+        if [[ $now == "$before" ]]; then
+            click "$1" 1
+            # The hand moves on: a notification under the pointer stays on screen (Plasma's do).
+            pointer_to 10 400
+            return 0
+        fi
         before=$now
     done
     fail "window $1 keeps moving"
@@ -102,6 +117,14 @@ settings_round() {
     wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not come back after the settings window"
 }
 
+# middle_click: the verse again, as a middle click on the icon asks for it.
+middle_click() {
+    local count
+    count=$(notify_count)
+    icon_middle_click
+    expect_field "$(wait_notify "$count")" summary "Today Bible verse" "the summary after a middle click"
+}
+
 session_begin
 desktop_start "$tray"
 settings_seed 'mainwindow\displyTime=20'
@@ -115,6 +138,7 @@ main)
     expect_field "$days" summary "Today Bible verse" "the notification's summary"
     notice_click
     expect_one_reader
+    reader_checks
     readers_close
     if [[ $tray == no ]]; then
         settings_hidden || fail "the settings window shows, though a notification server is there"
@@ -132,6 +156,27 @@ main)
     app_wait_exit
     ((APP_STATUS == 0)) || fail "exit code $APP_STATUS after Quit"
     expect_todays_entry
+    ;;
+history)
+    [[ $tray == yes ]] || fail "the history case needs the icon's middle click"
+    app_start "${DESKTOP_PROGRAM[@]}"
+    wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
+    wait_notify 0 >/dev/null
+    middle_click
+    middle_click
+    closed=$(closed_by_call | wc -l)
+    notice_click
+    expect_one_reader
+    wait_until "$E2E_PATIENCE" closed_count_above "$closed" || fail "the taken notification was not closed"
+    readers_close
+    count=$(notify_count)
+    settings_round
+    expect_field "$(wait_notify "$count")" summary '"Quillmere" in system tray' "the close notice's summary"
+    # Once the notice has left the screen, the verse again and a click on it.
+    wait_until "$E2E_PATIENCE" notices_gone || fail "the close notice stays on screen"
+    middle_click
+    notice_click
+    expect_one_reader
     ;;
 *) fail "unknown case $case_name" ;;
 esac

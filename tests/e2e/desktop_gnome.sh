@@ -21,6 +21,9 @@ shell_eval() {
     printf '%s\n' "${reply%\')}"
 }
 
+# shell_is JS VALUE: JS has that value in the shell.
+shell_is() { [[ $(shell_eval "$1") == "$2" ]]; }
+
 # The shell's system services (logind, accounts) look on the system bus; one of the test's own,
 # with nobody on it, answers that none is there.
 system_bus_start() {
@@ -96,6 +99,15 @@ global.quillmerePointer = seat.create_virtual_device(imports.gi.Clutter.InputDev
 true
 JS
 )" >/dev/null || fail "no virtual pointer"
+    # The shell starts in the overview, which holds the pointer until the user leaves it.
+    wait_until "$E2E_PATIENCE" shell_is 'Main.layoutManager._startingUp' false || fail "the shell did not finish starting"
+    shell_eval 'Main.overview.hide(); true' >/dev/null
+    wait_until "$E2E_PATIENCE" shell_is 'Main.overview.visible || Main.overview.animationInProgress' false ||
+        fail "the overview stays"
+    # The shell tells that it was put in unsafe mode with a notification of its own; gone, it
+    # leaves the banner to the program's.
+    shell_eval 'Main.messageTray.getSources().forEach(s => s.destroy()); true' >/dev/null
+    wait_until "$E2E_PATIENCE" shell_is '!Main.messageTray._banner' true || fail "the shell's own banner stays"
     # The notification service, as the session bus would start it.
     local -a service
     read -r -a service < <(sed -n 's/^Exec=//p' "$(desktop_service_file org.gnome.Shell.Notifications)")
@@ -118,17 +130,37 @@ desktop_service_file() {
     fail "no D-Bus service file for $1"
 }
 
-# pointer_click X Y: the shell's pointer to X,Y and a left click there.
+# pointer_click X Y [BUTTON]: the shell's pointer to X,Y and a click there (BUTTON 1, the left).
 pointer_click() {
-    pointer_do "notify_absolute_motion(imports.gi.GLib.get_monotonic_time(), $1, $2)"
-    pointer_do 'notify_button(imports.gi.GLib.get_monotonic_time(), BTN_LEFT, imports.gi.Clutter.ButtonState.PRESSED)'
-    pointer_do 'notify_button(imports.gi.GLib.get_monotonic_time(), BTN_LEFT, imports.gi.Clutter.ButtonState.RELEASED)'
-}
-# pointer_do CALL: one call on the pointer (its buttons are the kernel's codes), each in a main-loop turn of its own, as a real
-# device's events come.
-pointer_do() {
-    shell_eval "const BTN_LEFT = 0x110; global.quillmerePointer.$1; true" >/dev/null || fail "the pointer's $1 failed"
+    pointer_move "$1" "$2"
     sleep 0.1
+    shell_eval "$(cat <<JS
+const p = global.quillmerePointer, Clutter = imports.gi.Clutter, t = imports.gi.GLib.get_monotonic_time();
+p.notify_button(t, ${3:-1}, Clutter.ButtonState.PRESSED);
+p.notify_button(t + 50000, ${3:-1}, Clutter.ButtonState.RELEASED);
+true
+JS
+)" >/dev/null || fail "the click failed"
+}
+
+pointer_move() {
+    shell_eval "global.quillmerePointer.notify_absolute_motion(imports.gi.GLib.get_monotonic_time(), $1, $2); true" \
+        >/dev/null || fail "the pointer did not move to $1,$2"
+}
+
+# The AppIndicator extension's icon in the top bar, "X Y WIDTH HEIGHT".
+indicator_icon() {
+    shell_eval 'const i = Main.panel._rightBox.get_children().map(c => c.get_first_child()).find(c => c && c.constructor.name.includes("IndicatorStatusIcon")); i ? [...i.get_transformed_position(), ...i.get_transformed_size()].map(Math.round).join(" ") : ""' |
+        tr -d '"'
+}
+# A real middle click on it, once the banner before has left: a banner queued behind one that
+# closes while it shows stays unshown until the user comes back from being idle (GNOME Shell 43).
+icon_middle_click() {
+    wait_until "$E2E_PATIENCE" notices_gone || fail "the banner before stays"
+    local x y w h
+    read -r x y w h <<<"$(indicator_icon)"
+    [[ -n $h ]] || fail "no AppIndicator icon in the top bar"
+    pointer_click $((x + w / 2)) $((y + h / 2)) 2
 }
 
 # banner: "X Y WIDTH HEIGHT" of the notification banner on screen, once it has slid into place.
@@ -137,8 +169,14 @@ banner() {
         tr -d '"'
 }
 banner_shown() { [[ -n $(banner) ]]; }
+# A banner stays while the user is away; it times out once the hand moves.
+notices_gone() {
+    pointer_move $((640 + SECONDS % 2)) 400
+    shell_is '!Main.messageTray._banner' true
+}
 notice_click() {
-    wait_until "$E2E_PATIENCE" banner_shown || fail "GNOME Shell shows no banner"
+    wait_until "$E2E_PATIENCE" banner_shown ||
+        fail "GNOME Shell shows no banner: $(shell_eval 'JSON.stringify([Main.messageTray._notificationQueue.map(n => n.title), Main.messageTray._notificationState, Main.messageTray._busy, Main.messageTray.getSources().map(s => s.title + ":" + s.notifications.length)])')"
     local x y w h
     read -r x y w h <<<"$(banner)"
     pointer_click $((x + w / 2)) $((y + h / 2))

@@ -47,6 +47,7 @@ desktop_start() {
 # notices: plasmashell's notification popups on screen.
 notices() { windows_of "$SERVER_PID" | awk "$AWK_FIELD"'field("type") == "notification" { print field("id") }'; }
 
+notices_gone() { count_is notices 0; }
 notice_click() {
     wait_until "$E2E_PATIENCE" count_is notices 1 || fail "plasmashell shows no notification"
     click_settled "$(notices)"

@@ -26,8 +26,13 @@ CONF
 CONF
     # Notifications in the middle of the screen, where notice_click presses.
     printf 'anchor=center\n' >"$XDG_CONFIG_HOME/mako/config"
+    # That user may not reach a build inside root's home: it runs copies.
+    mkdir -p "$E2E_TMP/bin"
+    install -m 0755 "$QUILLMERE" "$WLPOINTER" "$E2E_TMP/bin/"
+    QUILLMERE=$E2E_TMP/bin/$(basename "$QUILLMERE")
+    WLPOINTER=$E2E_TMP/bin/$(basename "$WLPOINTER")
     chown -R "$SWAY_USER:$SWAY_USER" "$E2E_TMP"
-    # Under the sanitizers that user may not reach the suppressions file inside root's checkout.
+    # Nor the suppressions file of the sanitizers.
     if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]*) ]]; then
         install -m 0644 "${BASH_REMATCH[1]}" "$TMPDIR/lsan.supp"
         export LSAN_OPTIONS=${LSAN_OPTIONS/"${BASH_REMATCH[0]}"/suppressions=$TMPDIR/lsan.supp}
@@ -66,8 +71,12 @@ pointer_click() {
     swaymsg -q seat - cursor release "button$button"
 }
 
-# mako's notifications on screen, one line each.
-notices() { makoctl list | grep -c '"app-name"' || true; }
+# mako's notifications on screen, by its own interface (makoctl's output differs between versions).
+notices() {
+    gdbus call --session --dest "$NOTIFICATIONS" --object-path /fr/emersion/Mako \
+        --method fr.emersion.Mako.ListNotifications | grep -o "'app-name'" | wc -l
+}
+notices_gone() { count_is_number notices 0; }
 notice_click() {
     wait_until "$E2E_PATIENCE" count_is_number notices 1 || fail "mako shows no notification"
     pointer_click 640 400
@@ -86,6 +95,20 @@ def walk(node):
     for child in node.get("nodes", []) + node.get("floating_nodes", []):
         walk(child)
 walk(json.load(sys.stdin))' "$APP_PID"
+}
+# The reading window's app_id names the packaged desktop entry, so docks show its name and icon.
+reader_checks() {
+    local app_id
+    app_id=$(swaymsg -t get_tree -r | python3 -c '
+import json, sys
+def walk(node):
+    if node.get("id") == int(sys.argv[1]):
+        print(node.get("app_id"))
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))' "$(readers | head -n 1)")
+    [[ -f $(dirname "$0")/../../packaging/$app_id.desktop ]] ||
+        fail "the reading window's app_id '$app_id' names no desktop entry of the program"
 }
 readers() { sway_windows | awk '$1 == "con" { print $2 }'; }
 settings_window() { sway_windows | awk '$1 == "floating_con" { print $2; exit }'; }
