@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/QuitOnSignal.h"
 
+#include "platform/QuitProgram.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -43,9 +45,9 @@ void quitOnTerminationSignals(QCoreApplication &app)
     }
 
     auto *notifier = new QSocketNotifier(signalSocket[1], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
         drainSignalSocket();
-        app.quit();
+        quitProgram();
     });
 
     struct sigaction action = {};

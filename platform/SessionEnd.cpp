@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/SessionEnd.h"
 
+#include "platform/QuitProgram.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -16,8 +18,7 @@ protected:
     {
         if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit)
             return false;
-        // Ends the event loop whatever the windows do: exec() returns 0 after aboutToQuit.
-        QCoreApplication::exit(0);
+        quitProgram();
         return true;
     }
 };

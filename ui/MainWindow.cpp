@@ -3,6 +3,7 @@
 
 #include "daily/DailyChoice.h"
 #include "daily/ShownVerseLog.h"
+#include "platform/QuitProgram.h"
 #include "platform/StartAtLogon.h"
 #include "scripture/Book.h"
 #include "scripture/ScriptureReading.h"
@@ -55,8 +56,8 @@ MainWindow::MainWindow(ScriptureReading &scripture, QWidget *parent)
     connect(trayIcon, SIGNAL(messageClicked()), this, SLOT(messageClicked()));
     connect(trayIcon, SIGNAL(activated(QSystemTrayIcon::ActivationReason)), this,
             SLOT(iconActivated(QSystemTrayIcon::ActivationReason)));
-    connect(ui->actionQuit, SIGNAL(triggered()), qApp, SLOT(quit()));
-    connect(ui->quit_button, SIGNAL(clicked()), qApp, SLOT(quit()));
+    connect(ui->actionQuit, &QAction::triggered, this, &quitProgram);
+    connect(ui->quit_button, &QPushButton::clicked, this, &quitProgram);
     connect(ui->actionClose, SIGNAL(triggered()), this, SLOT(showhide()));
     connect(ui->close_button, SIGNAL(clicked()), this, SLOT(showhide()));
     connect(ui->run_on_startup, SIGNAL(clicked()), this, SLOT(startupChanged()));

@@ -9,12 +9,16 @@ source "$(dirname "$0")/session.sh"
 session_start
 settings_seed 'mainwindow\displyTime=1'
 
+# ended_cleanly WHAT: waits for the program to end after WHAT and checks the exit code 0.
+ended_cleanly() {
+    app_wait_exit
+    ((APP_STATUS == 0)) || fail "exit code $APP_STATUS after $1, expected 0"
+}
 # quit_from_menu: waits for the balloon to go, then picks "Quit" in the tray menu.
 quit_from_menu() {
     wait_balloon_gone "$BALLOON"
     tray_menu 4
-    app_wait_exit
-    ((APP_STATUS == 0)) || fail "exit code $APP_STATUS after Quit, expected 0"
+    ended_cleanly Quit
 }
 
 note "first run, morning"
@@ -55,3 +59,30 @@ app_start_ready env TZ=Pacific/Honolulu
 quit_from_menu
 [[ $(first_entry) == "$third" ]] ||
     fail "the local day recorded '$(first_entry)' after '$third': the day was not the local one"
+
+# Windows that refuse to close (the settings window hides instead) must not hold the end up. While
+# the settings window shows, the tray icon is hidden: Quit is its button there.
+for how in menu button TERM; do
+    note "quit by $how with a reading dialog shown$([[ $how == menu ]] || echo ' and the settings window')"
+    rm -f "$DATA_FILE"
+    app_start_ready
+    wait_balloon_gone "$BALLOON"
+    tray_menu 1
+    wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading dialog from the menu"
+    if [[ $how == menu ]]; then
+        quit_from_menu
+    else
+        tray_menu 3
+        wait_until "$E2E_PATIENCE" settings_shown || fail "no settings window from the menu"
+        if [[ $how == button ]]; then
+            # The check box has the focus in a window shown for the first time; Quit is the fourth
+            # widget after it.
+            activate_window "$(settings_window)" "the settings window"
+            xdotool key Tab Tab Tab Tab space
+            ended_cleanly "the Quit button"
+        else
+            quit_by_signal TERM
+        fi
+    fi
+    expect_todays_entry
+done

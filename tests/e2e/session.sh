@@ -459,9 +459,12 @@ wait_balloon_gone() {
     wait_until "$E2E_PATIENCE" balloon_gone "$1" || fail "balloon $(balloon_id "$1") did not go away"
 }
 
+# menu_after MARK: the first menu of the program mapped after MARK. Qt 5 types a menu as a popup
+# menu; Qt 6 leaves the type of its menus' override-redirect windows normal.
 menu_after() {
     awk -v mark="$1" -v pid="$APP_PID" "$AWK_FIELD"'
-        NR > mark && field("event") == "map" && field("pid") == pid && field("type") ~ /menu/ {
+        NR > mark && field("event") == "map" && field("pid") == pid &&
+        (field("type") ~ /menu/ || (field("override") == "1" && field("type") == "normal")) {
             print "line=" NR, $0; exit
         }' "$E2E_TMP/events.log"
 }

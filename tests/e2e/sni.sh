@@ -280,7 +280,7 @@ second-copy)
     APP_PID=$first
     sleep 1
     (($(notify_count) == count)) || fail "the second copy sent a notification"
-    items=$(watcher_property RegisteredStatusNotifierItems | grep -o 'StatusNotifierItem-' | wc -l)
+    items=$(registered_items | wc -l)
     ((items == 1)) || fail "$items items in the panel"
     ;;
 no-bus-late-tray)

@@ -87,20 +87,29 @@ watcher_property() {
 }
 # items_of_program: how many items of the program the watcher lists.
 items_of_program() {
-    watcher_property RegisteredStatusNotifierItems | grep -o "StatusNotifierItem-$APP_PID-" | wc -l
+    local entry count=0
+    for entry in $(registered_items); do
+        [[ $(bus_name_pid "${entry%%/*}") == "$APP_PID" ]] && count=$((count + 1))
+    done
+    echo "$count"
 }
 host_registered() { [[ $(watcher_property IsStatusNotifierHostRegistered) == "(<true>,)" ]]; }
 
 # ---- the program's item and its menu --------------------------------------------------------
 
-# item_service: the bus name of the program's item. Qt registers it under a name of its own
-# (org.kde.StatusNotifierItem-PID-N), a platform theme's tray (lxqt-qtplugin) under the
-# connection's unique name: the name's owner is the program either way.
-item_service() {
-    local entry service
-    for entry in $(watcher_property RegisteredStatusNotifierItems | grep -o "'[^']*'" | tr -d "'"); do
+# registered_items: the watcher's entries, one a line. Qt 5 registers a bus name of its own
+# (org.kde.StatusNotifierItem-PID-N, the object at /StatusNotifierItem); Qt 6 and a platform
+# theme's tray (lxqt-qtplugin) the connection's unique name and the object's path
+# (":1.21/StatusNotifierItem").
+registered_items() { watcher_property RegisteredStatusNotifierItems | grep -o "'[^']*'" | tr -d "'"; }
+# item_entry: "SERVICE PATH" of the item whose bus name the program (APP_PID) owns.
+item_entry() {
+    local entry service path
+    for entry in $(registered_items); do
         service=${entry%%/*}
-        [[ $(bus_name_pid "$service") == "$APP_PID" ]] && { echo "$service"; return 0; }
+        path=/StatusNotifierItem
+        [[ $entry == */* ]] && path=/${entry#*/}
+        [[ $(bus_name_pid "$service") == "$APP_PID" ]] && { echo "$service $path"; return 0; }
     done
     return 0
 }
@@ -109,15 +118,17 @@ bus_name_pid() {
         --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" 2>/dev/null |
         sed -n 's/^(uint32 \([0-9]*\),)$/\1/p'
 }
-item_registered() { [[ -n $(item_service) ]]; }
+item_service() { item_entry | cut -d' ' -f1; }
+item_path() { item_entry | cut -d' ' -f2; }
+item_registered() { [[ -n $(item_entry) ]]; }
 item_call() { # item_call METHOD ARG...
     local method=$1
     shift
-    gdbus call --session --dest "$(item_service)" --object-path /StatusNotifierItem \
+    gdbus call --session --dest "$(item_service)" --object-path "$(item_path)" \
         --method "org.kde.StatusNotifierItem.$method" -- "$@" >/dev/null
 }
 item_property() {
-    gdbus call --session --dest "$(item_service)" --object-path /StatusNotifierItem \
+    gdbus call --session --dest "$(item_service)" --object-path "$(item_path)" \
         --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem "$1"
 }
 menu_path() { item_property Menu | grep -o "'/[^']*'" | tr -d "'"; }
