@@ -7,6 +7,8 @@
 #          then its close box) leave the icon with its picture and its whole menu, and Quit from
 #          that menu ends the program with 0 after writing data.dat.
 #          Without a tray (gnome-noext) the reading window still opens, and SIGTERM ends it.
+#   repeat two quick middle clicks, the second refused by Plasma as a repeat: the verse stays
+#          on screen, and a middle click after that shows it again and opens one reading window.
 #   history  what went before under the server does not change what one click does: the verse
 #          sent again twice (two middle clicks), then one click on it opens one reading window,
 #          and the taken notification is closed; the close box's notice, then the verse again,
@@ -107,6 +109,9 @@ item_has_picture() {
     [[ $(item_property IconName) != "(<''>,)" || $(item_property IconPixmap) == *"[("[1-9]* ]]
 }
 
+# one_notice_other_than WINDOW: one notification on screen, and not that one.
+one_notice_other_than() { [[ $(notices) != "$1" ]] && count_is notices 1; }
+
 # settings_round: the settings window from the icon, then closed by its close box; the icon
 # comes back.
 settings_round() {
@@ -156,6 +161,42 @@ main)
     app_wait_exit
     ((APP_STATUS == 0)) || fail "exit code $APP_STATUS after Quit"
     expect_todays_entry
+    ;;
+repeat)
+    # Plasma drops a notification sent within about a second of the same one, with
+    # ExcessNotificationGeneration. Two quick middle clicks leave the verse on screen and the
+    # settings window shut, and a middle click once that second is over shows the verse again.
+    [[ $tray == yes ]] || fail "the repeat case needs the icon's middle click"
+    app_start "${DESKTOP_PROGRAM[@]}"
+    wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
+    wait_notify 0 >/dev/null
+    dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" --monitor "type='error'" >"$E2E_TMP/errors.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" grep -q NameAcquired "$E2E_TMP/errors.log" || fail "dbus-monitor did not start"
+    count=$(notify_count)
+    item_call SecondaryActivate 0 0
+    wait_notify "$count" >/dev/null
+    item_call SecondaryActivate 0 0
+    wait_notify $((count + 1)) >/dev/null
+    refused=$SECONDS
+    if [[ $desktop == plasma ]]; then
+        wait_until "$E2E_PATIENCE" grep -q ExcessNotificationGeneration "$E2E_TMP/errors.log" ||
+            fail "plasmashell took the repeat, so this case shows nothing"
+    fi
+    wait_until "$E2E_PATIENCE" count_is notices 1 || fail "$(notices | wc -l) notifications on screen after the refused repeat"
+    sleep 1
+    count_is notices 1 || fail "$(notices | wc -l) notifications on screen after the refused repeat"
+    settings_hidden || fail "the refused repeat showed the settings window"
+    sleep_until_after "$refused" 2
+    shown=$(notices)
+    count=$(notify_count)
+    item_call SecondaryActivate 0 0
+    wait_notify "$count" >/dev/null
+    # The click goes to the new popup, once the one before has gone.
+    wait_until "$E2E_PATIENCE" one_notice_other_than "$shown" ||
+        fail "the middle click after the refused repeat showed no new notification"
+    notice_click
+    expect_one_reader
     ;;
 history)
     [[ $tray == yes ]] || fail "the history case needs the icon's middle click"
