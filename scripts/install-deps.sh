@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages that building ("run") or testing ("test") needs. Packages that are
-# already present are not fetched again, so running this twice is cheap and harmless.
+# Installs the Debian packages that building ("run"), building for Windows ("windows") or testing
+# ("test") needs. Packages that are already present are not fetched again, so running this twice is
+# cheap and harmless.
 set -euo pipefail
 
 build_packages=(
@@ -9,8 +10,16 @@ build_packages=(
     qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev qt6-base-dev qt6-base-dev-tools libxcb1-dev
     fonts-crosextra-carlito fonts-dejavu-core
 )
+# Qt for Windows is built from Debian's source of the host's Qt 5 (scripts/build-qt-windows.sh),
+# then the program, its installer, and the checks under wine in a virtual desktop on Xvfb.
+windows_packages=(
+    g++ make cmake perl python3 dpkg-dev xz-utils qtbase5-dev
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    nsis wine wine64 xvfb xauth
+)
 test_packages=(
     "${build_packages[@]}"
+    "${windows_packages[@]}"
     xvfb openbox trayer xdotool wmctrl xclip faketime x11-utils x11-xserver-utils xauth libx11-dev
     # xsm: a real X11 session manager, for the logout test.
     x11-session-utils
@@ -22,7 +31,6 @@ test_packages=(
     dpkg-dev file
     libgl1-mesa-dri
     shellcheck clang-format
-    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine wine64
     # The desktops the end-to-end tests run the program on (tests/e2e/desktop.sh); wlpointer is a
     # Wayland client.
     sway waybar mako-notifier libwayland-dev
@@ -39,8 +47,9 @@ esac
 
 case "${1:-}" in
     run) packages=("${build_packages[@]}") ;;
+    windows) packages=("${windows_packages[@]}") ;;
     test) packages=("${test_packages[@]}") ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    *) echo "usage: $0 run|windows|test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds Quillmere and runs the whole test suite: once in a plain build, once with AddressSanitizer,
-# UndefinedBehaviorSanitizer and LeakSanitizer, the start-up's threads with ThreadSanitizer, then
-# each fuzz target for a bounded time.
+# Builds Quillmere and runs the whole test suite: once in a plain build, the Windows program under
+# wine, once with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, the start-up's
+# threads with ThreadSanitizer, then each fuzz target for a bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -24,6 +24,10 @@ run_suite() { # run_suite BUILD-DIR [CMAKE-ARGUMENT...] [-- CTEST-ARGUMENT...]
 }
 
 run_suite "$root/build"
+
+# The Windows program, cross-built against Qt built from Debian's source, checked under wine.
+"$root/scripts/build-windows.sh" "$root/build-windows"
+ctest --test-dir "$root/build-windows" --output-on-failure -j"$jobs"
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -22,7 +22,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -133,10 +132,6 @@ static std::optional<bool> writeAsPlainUser(const QString &path, const QString &
     if (child < 0)
         return std::nullopt;
     if (child == 0) {
-        if (geteuid() == 0
-            && (setgroups(0, nullptr) != 0 || setgid(kThrowawayUser) != 0
-                || setuid(kThrowawayUser) != 0))
-            _exit(3);
         if (fileSizeLimit > 0) {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
@@ -144,7 +139,8 @@ static std::optional<bool> writeAsPlainUser(const QString &path, const QString &
                 _exit(3);
         }
         if (failingWrite.isEmpty())
-            _exit(writeLogFile(path, text) ? 0 : 1);
+            _exit(becomeThrowawayUser() ? (writeLogFile(path, text) ? 0 : 1) : 3);
+        // The program takes the throwaway user's part itself.
         setenv("LD_PRELOAD", FAILING_WRITE_HOOK, 1);
         setenv("QUILLMERE_FAIL_WRITE", failingWrite.constData(), 1);
         setenv("ASAN_OPTIONS", sanitizerOptions.constData(), 1);

@@ -306,7 +306,11 @@ no-bus-late-tray)
 valgrind-walk)
     # The in-process walk through the program under valgrind, here with a bus, a panel and a
     # notification server, so that the notification client and the D-Bus tray are walked too.
-    : "${VALGRIND_LEAK_CHECK:?}" "${VALGRIND:?}" "${PROGRAM_WALK:?}" "${PROJECT_DIRS:?}"
+    # CTest names these; by hand they come from the build folder.
+    VALGRIND_LEAK_CHECK=${VALGRIND_LEAK_CHECK:-$E2E_BUILD/tests/leaks/valgrind_leak_check}
+    VALGRIND=${VALGRIND:-$(command -v valgrind)}
+    PROGRAM_WALK=${PROGRAM_WALK:-$E2E_BUILD/tests/leaks/test_program_walk}
+    PROJECT_DIRS=${PROJECT_DIRS:-$(realpath "$E2E_DIR/../..") $(realpath "$E2E_BUILD")}
     sni_session_start "$server"
     # The walk keeps this environment, bus included, instead of making a home of its own.
     export QUILLMERE_TEST_HOME=$HOME

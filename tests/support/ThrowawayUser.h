@@ -4,12 +4,22 @@
 #include <QFile>
 #include <QString>
 
+#include <grp.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 // A user that holds nothing of its own ("nobody"), for the checks that root would pass whatever the
 // permissions say.
 constexpr uid_t kThrowawayUser = 65534;
+
+// Makes a child process of a test that runs as root the throwaway user, for good: groups, group
+// and user. True when done, or when the process is not root.
+inline bool becomeThrowawayUser()
+{
+    return ::geteuid() != 0
+        || (::setgroups(0, nullptr) == 0 && ::setgid(kThrowawayUser) == 0
+            && ::setuid(kThrowawayUser) == 0);
+}
 
 // While it lives, a test running as root acts as the throwaway user, in the given folder, which it
 // hands to that user. The real ids change too, since access() checks those; root stays the saved

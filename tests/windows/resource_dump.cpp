@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A Windows console program that lists the resources linked into its own executable, one line
+// A Windows console program that lists the resources of an executable, one line
 // "type name language size" each (type and name as decimal numbers or text, language in hex), and,
 // when given a folder, writes the data of every resource there as <type>-<name>.bin.
+//   resource_dump EXE [FOLDER]
 
 #include <windows.h>
 
@@ -61,7 +62,13 @@ BOOL CALLBACK onType(HMODULE module, LPWSTR type, LONG_PTR parameter)
 
 int wmain(int argc, wchar_t *argv[])
 {
-    if (argc > 1)
-        outputFolder = argv[1];
-    return EnumResourceTypesW(nullptr, onType, 0) ? 0 : 1;
+    if (argc < 2)
+        return 2;
+    if (argc > 2)
+        outputFolder = argv[2];
+    HMODULE module =
+        LoadLibraryExW(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module)
+        return 3;
+    return EnumResourceTypesW(module, onType, 0) ? 0 : 1;
 }

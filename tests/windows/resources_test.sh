@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Compiles the program's resource script with windres, links it into a small Windows program and,
-# under wine, checks what the executable carries: the resource list with its languages, the icon
-# images byte for byte against main_icon.ico, the version block as the shell reads it, and the
-# manifest.
-#   resources_test.sh SOURCE_DIR RC VERSION
+# Checks under wine what the program's executable carries: the resource list with its languages,
+# the icon images byte for byte against main_icon.ico, the version block as the shell reads it, and
+# the manifest.
+#   resources_test.sh SOURCE_DIR EXE VERSION RESOURCE_DUMP VERSION_INFO_DUMP
 set -euo pipefail
 source_dir=$1
-rc=$2
+exe=$2
 version=$3
+resource_dump=$4
+version_info_dump=$5
 here=$source_dir/tests/windows
 icon=$source_dir/resources/images/main_icon.ico
 manifest=$source_dir/app/quillmere.manifest
@@ -21,11 +22,8 @@ fail() {
     failures=$((failures + 1))
 }
 
-compile_resources "$rc" "$work/quillmere.o"
-cross_compile -municode -o "$work/resource_dump.exe" "$here/resource_dump.cpp" "$work/quillmere.o"
-cross_compile -o "$work/version_info_dump.exe" "$here/version_info_dump.cpp" "$work/quillmere.o" -lversion
 mkdir "$work/resources"
-listing=$(run_windows "$work/resource_dump.exe" 'Z:'"${work//\//\\}"'\resources')
+listing=$(run_windows "$resource_dump" "$exe" "$(windows_path "$work/resources")")
 
 # Little-endian unsigned integers of 1, 2 or 4 bytes at an offset of a file.
 read_uint() {
@@ -96,7 +94,7 @@ FileVersion=$version
 OriginalFilename=Quillmere.exe
 ProductName=Quillmere
 ProductVersion=$version"
-info=$(run_windows "$work/version_info_dump.exe")
+info=$(run_windows "$version_info_dump" "$exe")
 if [ "$(grep -v '^LegalCopyright' <<<"$info")" = "$expected_info" ]; then
     echo "ok: version block"
 else

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A Windows console program that prints its own executable's version block as the shell reads
-// it: the fixed part, the translation and the strings of the table "040904b0".
+// A Windows console program that prints an executable's version block as the shell reads it: the
+// fixed part, the translation and the strings of the table "040904b0".
+//   version_info_dump EXE
 
 #include <windows.h>
 
@@ -18,17 +19,16 @@ void printFourParts(const char *label, DWORD high, DWORD low)
 
 } // namespace
 
-int main()
+int wmain(int argc, wchar_t *argv[])
 {
-    std::vector<wchar_t> path(32768);
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-    if (length == 0 || length >= path.size())
+    if (argc != 2)
         return 2;
-    const DWORD size = GetFileVersionInfoSizeW(path.data(), nullptr);
+    const wchar_t *path = argv[1];
+    const DWORD size = GetFileVersionInfoSizeW(path, nullptr);
     if (size == 0)
         return 3;
     std::vector<unsigned char> block(size);
-    if (!GetFileVersionInfoW(path.data(), 0, size, block.data()))
+    if (!GetFileVersionInfoW(path, 0, size, block.data()))
         return 3;
 
     void *value = nullptr;

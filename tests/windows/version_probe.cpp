@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-int main()
+int wmain()
 {
     std::vector<wchar_t> path(32768);
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));

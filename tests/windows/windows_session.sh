@@ -1,12 +1,15 @@
 # SPDX-License-Identifier: MIT
-# shellcheck shell=bash
-# Sourced by the Windows tests: the cross tools, a throw-away wine prefix and home folder, and
-# bounded runs of Windows programs. Everything is removed again when the test ends.
+# shellcheck shell=bash disable=SC2034
+# (A library: the scripts that source it read its variables.)
+# Sourced by the Windows tests: a throw-away home folder and wine prefix, bounded runs of Windows
+# console programs, and, for the program's own checks, a wine virtual desktop on a private Xvfb
+# with helpers that start, drive and watch the program. Everything is stopped and removed again
+# when the test ends.
 set -euo pipefail
 
-for tool in x86_64-w64-mingw32-g++ x86_64-w64-mingw32-windres wine wineserver timeout; do
+for tool in wine wineserver winepath timeout; do
     if ! command -v "$tool" >/dev/null; then
-        echo "missing $tool: install g++-mingw-w64-x86-64, binutils-mingw-w64-x86-64 and wine" >&2
+        echo "missing $tool: run scripts/install-deps.sh windows" >&2
         exit 1
     fi
 done
@@ -20,23 +23,53 @@ export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$HOME" "$scratch/work"
 work=$scratch/work
+session_pids=()
 
-finish_windows_session() {
-    timeout 30 wineserver -k >/dev/null 2>&1 || true
-    timeout 30 wineserver -w >/dev/null 2>&1 || true
-    rm -rf "$scratch"
-}
-trap finish_windows_session EXIT
-
+WAIT_POLL=0.1
+# Seconds any one expected thing may take on a loaded machine.
+PATIENCE=60
 # The first start of a fresh prefix sets it up, which takes a while.
 wine_timeout=180
 
-cross_compile() {
-    x86_64-w64-mingw32-g++ -std=c++17 -Wall -Wextra -Werror -static "$@"
+finish_windows_session() {
+    local status=$? pid
+    set +e
+    if ((status != 0)); then
+        for log in "$work"/app.*.log; do
+            [[ -s $log ]] && { echo "== $log" >&2; grep -a -v ':trace:' "$log" | tail -n 20 >&2; }
+        done
+        [[ -n ${DISPLAY:-} ]] && { echo "== windows" >&2; probe windows >&2; }
+    fi
+    timeout 30 wineserver -k >/dev/null 2>&1
+    timeout 30 wineserver -w >/dev/null 2>&1
+    for pid in "${session_pids[@]}"; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    rm -rf "$scratch"
+    exit "$status"
+}
+trap finish_windows_session EXIT
+trap 'exit 130' INT TERM HUP
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
 }
 
-compile_resources() {
-    x86_64-w64-mingw32-windres -O coff "$1" -o "$2"
+ok() {
+    echo "ok: $*"
+}
+
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds; false when time runs out.
+wait_until() {
+    local limit=$1
+    shift
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep "$WAIT_POLL"
+    done
 }
 
 # Runs a Windows console program and prints what it wrote, with the line ends made Unix ones.
@@ -50,3 +83,151 @@ run_windows() {
     fi
     printf '%s\n' "$output" | tr -d '\r'
 }
+
+windows_path() { winepath -w "$1" 2>/dev/null; }
+
+# A registry value's data as `reg query` prints it, or nothing when the value is absent.
+registry_value() { # registry_value KEY NAME
+    run_windows reg query "$1" /v "$2" 2>/dev/null | awk -v name="$2" '
+        $1 == name { sub(/^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+/, ""); print; found = 1 }
+        END { exit !found }'
+}
+registry_has() { registry_value "$@" >/dev/null; }
+registry_lacks() { ! registry_has "$@"; }
+
+# desktop_start PROBE: an Xvfb on a free display and a fresh prefix whose programs share one wine
+# virtual desktop of 1024x768 with a taskbar and notification area; no window manager. A keeper
+# program holds the desktop open for the whole test, so that the desktop's own process (which
+# draws the tray and the balloons, and logs the balloons' texts in DESKTOP_LOG) stays one.
+# PROBE is tests/windows' win_probe.exe, which reads the desktop for the helpers below.
+desktop_start() {
+    PROBE=$1
+    for tool in Xvfb xdotool; do
+        command -v "$tool" >/dev/null || fail "missing $tool: run scripts/install-deps.sh windows"
+    done
+    local displayfile=$scratch/display
+    : >"$displayfile"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$displayfile" \
+        >"$scratch/xvfb.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$PATIENCE" grep -q '[0-9]' "$displayfile" || fail "Xvfb did not start"
+    DISPLAY=:$(tr -dc 0-9 <"$displayfile")
+    export DISPLAY
+    timeout "$wine_timeout" wineboot -i >/dev/null 2>&1 || fail "wineboot could not set up the prefix"
+    run_windows reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+    run_windows reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
+    # The desktop that wineboot's programs opened ends with them; the keeper opens the virtual one.
+    timeout "$wine_timeout" wineserver -w || fail "the prefix's programs did not end"
+    DESKTOP_LOG=$work/desktop.log
+    WINEDEBUG=+tooltips wine "$PROBE" desktop >"$work/keeper.out" 2>"$DESKTOP_LOG" &
+    session_pids+=($!)
+    wait_until "$wine_timeout" grep -q 'desktop open' "$work/keeper.out" || fail "no desktop"
+    wait_until "$PATIENCE" tray_icon_point >/dev/null || fail "the desktop has no notification area"
+}
+
+probe() { run_windows "$PROBE" "$@"; }
+
+field() { # field NAME LINE: the value of NAME=... in a probe line
+    tr '\t' '\n' <<<"$2" | sed -n "s/^$1=//p"
+}
+
+# The visible top-level windows of the given title (and window class, a pattern), one probe line each.
+windows_titled() { # windows_titled TITLE [CLASS-PATTERN]
+    probe windows | awk -F'\t' -v title="title=$1" -v class="^class=${2:-}" \
+        '$4 == title && $3 ~ class'
+}
+window_shown() { [[ -n $(windows_titled "$@") ]]; }
+window_gone() { [[ -z $(windows_titled "$@") ]]; }
+
+# A point on the first icon of the notification area: wine puts it at the right end of the
+# taskbar, in a square as high as the bar. The point is in the icon's lower half, which a balloon
+# never covers (wine lets the balloon's tip reach into the bar's upper half).
+tray_icon_point() {
+    local bar x y w h
+    bar=$(probe tray | head -n 1)
+    [[ $bar == *class=Shell_TrayWnd* ]] || return 1
+    x=$(field x "$bar") y=$(field y "$bar") w=$(field w "$bar") h=$(field h "$bar")
+    echo "$((x + w - h / 2)) $((y + h * 3 / 4))"
+}
+
+click_at() { # click_at X Y [BUTTON]
+    xdotool mousemove "$1" "$2" click "${3:-1}"
+}
+
+click_tray_icon() { # click_tray_icon [BUTTON]
+    local point
+    point=$(tray_icon_point) || fail "no notification area on the desktop"
+    # shellcheck disable=SC2086
+    click_at $point "${1:-1}"
+}
+
+# Activates a window the way a user does, with a click on its title bar; the keyboard then
+# reaches the window's first control.
+activate() { # activate PROBE-LINE
+    local line=$1
+    click_at $(($(field x "$line") + $(field w "$line") / 3)) $(($(field y "$line") + 8))
+}
+
+keys() { xdotool key --delay 50 "$@"; }
+
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+settings_key='HKCU\Software\Brackenfold\Quillmere\Quillmere\mainwindow'
+# Qt's own window classes: the settings window is a tool window, the dialogs are not.
+settings_class='Qt[0-9]*QWindowTool'
+dialog_class='Qt[0-9]*QWindowIcon'
+
+# The tray menu's four items, one above the other: Today verse..., About..., Settings..., Quit.
+tray_menu() { # tray_menu ITEM-NUMBER: clicks that item in the middle of its quarter of the menu
+    click_tray_icon 3
+    wait_until "$PATIENCE" window_shown Quillmere 'Qt[0-9]*QWindowPopup' || fail "no tray menu"
+    local menu
+    menu=$(windows_titled Quillmere 'Qt[0-9]*QWindowPopup')
+    click_at $(($(field x "$menu") + $(field w "$menu") / 2)) \
+        $(($(field y "$menu") + $(field h "$menu") * (2 * $1 - 1) / 8))
+}
+
+# Clicks "Run on startup", the first control of the settings window, from the keyboard.
+toggle_run_on_startup() {
+    activate "$(windows_titled Quillmere "$settings_class")"
+    keys space
+}
+run_value_is() { [[ $(registry_value "$run_key" Quillmere) == "$1" ]]; }
+
+# The program, started in its own working folder (where it keeps data.dat). APP_PID is wine's
+# process, which ends with the program's exit code.
+APP_COUNT=0
+app_start() { # app_start FOLDER EXE [ARGUMENT...]
+    APP_COUNT=$((APP_COUNT + 1))
+    APP_LOG=$work/app.$APP_COUNT.log
+    BALLOON_MARK=$(wc -l <"$DESKTOP_LOG")
+    mkdir -p "$1"
+    (cd "$1" && shift && exec wine "$@") >/dev/null 2>"$APP_LOG" &
+    APP_PID=$!
+}
+
+app_exited() { ! kill -0 "$APP_PID" 2>/dev/null; }
+
+app_wait_exit() { # app_wait_exit: waits for the program; APP_STATUS is its exit code
+    wait_until "$PATIENCE" app_exited || fail "the program did not end"
+    APP_STATUS=0
+    wait "$APP_PID" || APP_STATUS=$?
+}
+
+# The last balloon's title and text since the program's start, as the desktop's tooltip control
+# was given them. Wine shortens long texts in its log, ending them with "...".
+balloons_since_start() { tail -n +$((BALLOON_MARK + 1)) "$DESKTOP_LOG" | grep -a 'TOOLTIPS_'; }
+balloon_title() {
+    balloons_since_start | grep -a -o 'TOOLTIPS_SetTitleT hwnd = [0-9A-F]*, title = L".*", icon' |
+        tail -n 1 | sed 's/.*title = L"\(.*\)", icon$/\1/'
+}
+balloon_text() {
+    local window
+    window=$(balloons_since_start | grep -a -o 'TOOLTIPS_SetTitleT hwnd = [0-9A-F]*' | tail -n 1 |
+        awk '{ print $4 }')
+    [[ -n $window ]] || return 1
+    balloons_since_start | awk -v tool="($window)" '
+        index($0, "TOOLTIPS_AddToolT add tool " tool) { want = 1; next }
+        want && /TOOLTIPS_AddToolT add text L"/ { text = $0; want = 0 }
+        END { if (text == "") exit 1; sub(/.*add text L"/, "", text); sub(/"$/, "", text); print text }'
+}
+balloon_shown() { [[ -n $(balloon_title) ]]; }

@@ -1,0 +1,31 @@
+# SPDX-License-Identifier: MIT
+# Writes the installer's file lists from the deployed folder: a macro of File commands that
+# installs each file in its folder, and one of Delete and RMDir commands that removes exactly those
+# files and folders again, so the uninstaller never deletes what it did not install.
+#   cmake -DDEPLOY_DIR=<folder> -DOUTPUT=<files.nsh> -P nsis_file_lists.cmake
+file(GLOB_RECURSE files RELATIVE ${DEPLOY_DIR} ${DEPLOY_DIR}/*)
+list(SORT files)
+set(install "!macro QuillmereInstallFiles\n")
+set(uninstall "!macro QuillmereRemoveFiles\n")
+set(folders)
+foreach(file IN LISTS files)
+    get_filename_component(folder ${file} DIRECTORY)
+    string(REPLACE "/" "\\" target "${file}")
+    if(folder)
+        string(REPLACE "/" "\\" native_folder "${folder}")
+        list(APPEND folders ${native_folder})
+        string(APPEND install "    SetOutPath \"$INSTDIR\\${native_folder}\"\n")
+    else()
+        string(APPEND install "    SetOutPath \"$INSTDIR\"\n")
+    endif()
+    string(APPEND install "    File \"${DEPLOY_DIR}/${file}\"\n")
+    string(APPEND uninstall "    Delete \"$INSTDIR\\${target}\"\n")
+endforeach()
+list(REMOVE_DUPLICATES folders)
+list(SORT folders ORDER DESCENDING)
+foreach(folder IN LISTS folders)
+    string(APPEND uninstall "    RMDir \"$INSTDIR\\${folder}\"\n")
+endforeach()
+string(APPEND install "    SetOutPath \"$INSTDIR\"\n!macroend\n")
+string(APPEND uninstall "!macroend\n")
+file(WRITE ${OUTPUT} "${install}${uninstall}")

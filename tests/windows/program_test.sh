@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The Windows program, checked under wine as a user would use it, in a fresh prefix whose programs
+# share one virtual desktop: the balloon, a second copy, the tray icon's click and menu, "Run on
+# startup", the settings in the registry, Quit, and the next start's verse.
+#   program_test.sh DEPLOY_DIR WIN_PROBE
+set -euo pipefail
+deploy=$1
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/windows/windows_session.sh
+source "$here/windows_session.sh"
+desktop_start "$2"
+
+# The program's folder as the installer lays it out, in a place of the test's own.
+cp -r "$deploy" "$work/Quillmere"
+exe=$work/Quillmere/Quillmere.exe
+data=$work/run/data.dat
+
+app_start "$work/run" "$exe"
+wait_until "$PATIENCE" balloon_shown || fail "no balloon"
+[[ $(balloon_title) == "Today Bible verse" ]] || fail "the balloon's title is '$(balloon_title)'"
+first_verse=$(balloon_text) || fail "the balloon has no text"
+[[ -n $first_verse ]] || fail "the balloon's text is empty"
+ok "the balloon: Today Bible verse, $first_verse"
+
+second=0
+(cd "$work/run" && timeout "$PATIENCE" wine "$exe") >/dev/null 2>&1 || second=$?
+[[ $second == 4 ]] || fail "a second copy ended with $second, not 4"
+ok "a second copy exits 4"
+
+click_tray_icon 1
+wait_until "$PATIENCE" window_shown Quillmere "$settings_class" || fail "a left click shows no settings window"
+ok "a left click on the tray icon shows the settings window"
+
+toggle_run_on_startup
+wait_until "$PATIENCE" run_value_is "\"$(windows_path "$exe")\"" ||
+    fail "Run on startup wrote '$(registry_value "$run_key" Quillmere)'"
+keys space
+wait_until "$PATIENCE" registry_lacks "$run_key" Quillmere || fail "unchecking left the Run value"
+ok "Run on startup sets and clears $run_key\\Quillmere"
+
+# The display time, then Quit, three controls further on (About, Close, Quit).
+keys Tab ctrl+a 7 period 5 Tab Tab Tab space
+app_wait_exit
+((APP_STATUS == 0)) || fail "Quit in the window ended the program with $APP_STATUS"
+[[ -s $data ]] || fail "Quit wrote no data.dat"
+[[ $(registry_value "$settings_key" displyTime) == 7.5 ]] ||
+    fail "the display time in the registry is '$(registry_value "$settings_key" displyTime)'"
+registry_has "$settings_key" geometry || fail "no window geometry in the registry"
+ok "Quit in the window exits 0 and writes data.dat and $settings_key"
+
+app_start "$work/run" "$exe"
+wait_until "$PATIENCE" balloon_shown || fail "no balloon on the second start"
+[[ $(balloon_text) == "$first_verse" ]] || fail "the second start shows '$(balloon_text)'"
+ok "a second start shows the same verse"
+
+tray_menu 1
+wait_until "$PATIENCE" window_shown Quillmere "$dialog_class" || fail "Today verse... opened no reading window"
+ok "the tray menu's Today verse... opens the reading window"
+activate "$(windows_titled Quillmere "$dialog_class")"
+keys Escape
+wait_until "$PATIENCE" window_gone Quillmere "$dialog_class" || fail "Escape left the reading window open"
+
+tray_menu 2
+wait_until "$PATIENCE" window_shown About... "$dialog_class" || fail "About... opened no window"
+ok "the tray menu's About... opens the About window"
+
+tray_menu 4
+app_wait_exit
+((APP_STATUS == 0)) || fail "Quit in the tray menu ended the program with $APP_STATUS"
+# The display time came back through the reading side's keys and was written again.
+[[ $(registry_value "$settings_key" displyTime) == 7.5 ]] ||
+    fail "after a second start the display time is '$(registry_value "$settings_key" displyTime)'"
+[[ -s $data ]] || fail "the second Quit left no data.dat"
+ok "Quit in the tray menu exits 0; the settings round-trip through the registry"
