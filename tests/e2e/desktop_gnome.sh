@@ -130,6 +130,11 @@ desktop_service_file() {
     fail "no D-Bus service file for $1"
 }
 
+# The AppIndicator extension 46 (GNOME 43) drops an item now and then, under load, when its own
+# proxy's set-up fails ("Argument two may not be null"), and says so in the shell's log.
+# The program's is the only item on the test's bus.
+host_dropped_item() { grep -m 1 "While initalizing proxy for" "$E2E_TMP/gnome-shell.log" || true; }
+
 # pointer_click X Y [BUTTON]: the shell's pointer to X,Y and a click there (BUTTON 1, the left).
 pointer_click() {
     pointer_move "$1" "$2"

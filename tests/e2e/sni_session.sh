@@ -106,12 +106,14 @@ host_registered() { [[ $(watcher_property IsStatusNotifierHostRegistered) == "(<
 # registered_items: the watcher's entries, one a line. Qt 5 registers a bus name of its own
 # (org.kde.StatusNotifierItem-PID-N, the object at /StatusNotifierItem); Qt 6 and a platform
 # theme's tray (lxqt-qtplugin) the connection's unique name and the object's path
-# (":1.21/StatusNotifierItem").
+# (":1.21/StatusNotifierItem"), which GNOME's AppIndicator extension lists as
+# ":1.21@/StatusNotifierItem".
 registered_items() { watcher_property RegisteredStatusNotifierItems | grep -o "'[^']*'" | tr -d "'"; }
 # item_entry: "SERVICE PATH" of the item whose bus name the program (APP_PID) owns.
 item_entry() {
     local entry service path
     for entry in $(registered_items); do
+        entry=${entry/@\//\/}
         service=${entry%%/*}
         path=/StatusNotifierItem
         [[ $entry == */* ]] && path=/${entry#*/}
