@@ -152,6 +152,40 @@ foreign-close)
     take_default_action
     expect_one_reader
     ;;
+server-restart)
+    # The server ends while the day's notification is up, and a new one takes the name. Its ids
+    # start again and mean nothing of the old one's: its first notification, another program's,
+    # takes the id the day's had, and taking its action opens no reading dialog. The program's
+    # next notification reaches the new server, and "Read" on it opens one.
+    sni_session_start "$server"
+    settings_seed 'mainwindow\displyTime=60'
+    app_start
+    wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
+    wait_notify 0 >/dev/null
+    wait_until "$E2E_PATIENCE" notice_shown || fail "$server shows no notification"
+    # SIGKILL: no NotificationClosed for the day's notification.
+    kill -KILL "$SERVER_PID"
+    wait_until "$E2E_PATIENCE" eval "! bus_has_owner $NOTIFICATIONS" || fail "$server kept its name"
+    case $server in
+        dunst) sni_dunst ;;
+        xfce4-notifyd) sni_xfce4_notifyd ;;
+    esac
+    wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "the new $server did not take $NOTIFICATIONS"
+    count=$(notify_count)
+    notify-send -A default=Open --wait "Another program" "Its own notification" >"$E2E_TMP/other.out" 2>&1 &
+    other=$!
+    session_pids+=("$other")
+    wait_notify "$count" >/dev/null
+    take_default_action
+    wait_until "$E2E_PATIENCE" eval "! kill -0 $other 2>/dev/null" || fail "notify-send saw no action"
+    sleep 1
+    count_is readers 0 || fail "the new server's notification opened a reading dialog"
+    count=$(notify_count)
+    item_call SecondaryActivate 0 0
+    wait_notify "$count" >/dev/null
+    take_default_action
+    expect_one_reader
+    ;;
 activate)
     sni_session_start "$server"
     start_program
