@@ -80,8 +80,9 @@ program_qt_major() {
 }
 
 # desktop_platform_theme KEY: the program is to load the desktop's platform theme KEY (lxqt, kde),
-# as the desktop's session sets it; the test is skipped where no plugin for the program's Qt
-# provides it, since the desktop would then not be the one its users see.
+# as the desktop's session sets it (PLATFORM_THEME); the test is skipped, before the desktop
+# starts, where no plugin for the program's Qt provides it, since the desktop would then not be
+# the one its users see.
 desktop_platform_theme() {
     local major folder plugin
     major=$(program_qt_major)
@@ -96,7 +97,7 @@ desktop_platform_theme() {
         note "skipped: no platform theme '$1' for Qt $major in $folder/platformthemes"
         exit "$SKIPPED"
     }
-    DESKTOP_PROGRAM+=(QT_QPA_PLATFORMTHEME="$1")
+    PLATFORM_THEME=$1
 }
 
 # click_settled WINDOW: a left click in the middle of a window once it has stopped moving: a
