@@ -191,9 +191,6 @@ repeat)
     app_start "${DESKTOP_PROGRAM[@]}"
     wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
     wait_notify 0 >/dev/null
-    dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" --monitor "type='error'" >"$E2E_TMP/errors.log" 2>&1 &
-    session_pids+=($!)
-    wait_until "$E2E_PATIENCE" grep -q NameAcquired "$E2E_TMP/errors.log" || fail "dbus-monitor did not start"
     count=$(notify_count)
     item_call SecondaryActivate 0 0
     wait_notify "$count" >/dev/null
@@ -201,7 +198,7 @@ repeat)
     wait_notify $((count + 1)) >/dev/null
     refused=$SECONDS
     if [[ $desktop == plasma ]]; then
-        wait_until "$E2E_PATIENCE" grep -q ExcessNotificationGeneration "$E2E_TMP/errors.log" ||
+        wait_until "$E2E_PATIENCE" bus_error_seen ExcessNotificationGeneration ||
             fail "plasmashell took the repeat, so this case shows nothing"
     fi
     wait_until "$E2E_PATIENCE" count_is notices 1 || fail "$(notices | wc -l) notifications on screen after the refused repeat"
