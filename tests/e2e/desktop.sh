@@ -80,8 +80,9 @@ program_qt_major() {
 }
 
 # desktop_platform_theme KEY: the program is to load the desktop's platform theme KEY (lxqt, kde),
-# as the desktop's session sets it; the test is skipped where no plugin for the program's Qt
-# provides it, since the desktop would then not be the one its users see.
+# as the desktop's session sets it (PLATFORM_THEME); the test is skipped, before the desktop
+# starts, where no plugin for the program's Qt provides it, since the desktop would then not be
+# the one its users see.
 desktop_platform_theme() {
     local major folder plugin
     major=$(program_qt_major)
@@ -96,7 +97,7 @@ desktop_platform_theme() {
         note "skipped: no platform theme '$1' for Qt $major in $folder/platformthemes"
         exit "$SKIPPED"
     }
-    DESKTOP_PROGRAM+=(QT_QPA_PLATFORMTHEME="$1")
+    PLATFORM_THEME=$1
 }
 
 # click_settled WINDOW: a left click in the middle of a window once it has stopped moving: a
@@ -190,9 +191,6 @@ repeat)
     app_start "${DESKTOP_PROGRAM[@]}"
     wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
     wait_notify 0 >/dev/null
-    dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" --monitor "type='error'" >"$E2E_TMP/errors.log" 2>&1 &
-    session_pids+=($!)
-    wait_until "$E2E_PATIENCE" grep -q NameAcquired "$E2E_TMP/errors.log" || fail "dbus-monitor did not start"
     count=$(notify_count)
     item_call SecondaryActivate 0 0
     wait_notify "$count" >/dev/null
@@ -200,7 +198,7 @@ repeat)
     wait_notify $((count + 1)) >/dev/null
     refused=$SECONDS
     if [[ $desktop == plasma ]]; then
-        wait_until "$E2E_PATIENCE" grep -q ExcessNotificationGeneration "$E2E_TMP/errors.log" ||
+        wait_until "$E2E_PATIENCE" bus_error_seen ExcessNotificationGeneration ||
             fail "plasmashell took the repeat, so this case shows nothing"
     fi
     wait_until "$E2E_PATIENCE" count_is notices 1 || fail "$(notices | wc -l) notifications on screen after the refused repeat"

@@ -158,13 +158,18 @@ indicator_icon() {
     shell_eval 'const i = Main.panel._rightBox.get_children().map(c => c.get_first_child()).find(c => c && c.constructor.name.includes("IndicatorStatusIcon")); i ? [...i.get_transformed_position(), ...i.get_transformed_size()].map(Math.round).join(" ") : ""' |
         tr -d '"'
 }
+indicator_shown() { [[ -n $(indicator_icon) ]]; }
 # A real middle click on it, once the banner before has left: a banner queued behind one that
 # closes while it shows stays unshown until the user comes back from being idle (GNOME Shell 43).
 icon_middle_click() {
     wait_until "$E2E_PATIENCE" notices_gone || fail "the banner before stays"
+    # The extension puts the icon up once it has read the item's properties.
+    if ! wait_until "$E2E_PATIENCE" indicator_shown; then
+        item_ready
+        fail "no AppIndicator icon in the top bar"
+    fi
     local x y w h
     read -r x y w h <<<"$(indicator_icon)"
-    [[ -n $h ]] || fail "no AppIndicator icon in the top bar"
     pointer_click $((x + w / 2)) $((y + h / 2)) 2
 }
 
