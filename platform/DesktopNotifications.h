@@ -34,8 +34,14 @@ private slots:
     void notificationClosed(uint id, uint reason);
 
 private:
+    // The show `request` of its kind, unless a later show of that kind has come since; `retry`
+    // for the one send again after a refused repeat.
+    void send(NotificationKind kind, const QString &title, const QString &text, int milliseconds,
+              unsigned int request, bool retry = false);
     void close(uint id);
 
     NotificationServer *server = nullptr;
     NotificationLedger ledger;
+    // The number of shows asked for, by kind.
+    unsigned int requests[2] = {0, 0};
 };

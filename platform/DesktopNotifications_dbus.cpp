@@ -10,6 +10,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QVariantMap>
 
 namespace {
@@ -19,10 +20,11 @@ using NotificationBus::path;
 using NotificationBus::service;
 // What Qt's own D-Bus tray icon sends for QSystemTrayIcon::Information.
 const QString informationIcon = QStringLiteral("dialog-information");
-// Plasma's answer to a notification sent within about a second of the same one: it drops it, and
-// the one before stays on screen.
+// Plasma's answer to a notification sent within a second of the same one: it drops it.
 const QString excessError =
     QStringLiteral("org.freedesktop.Notifications.Error.ExcessNotificationGeneration");
+// Plasma takes the same notification again once a second has passed since the last one it took.
+constexpr int excessRetryMs = 1100;
 
 } // namespace
 
@@ -45,6 +47,12 @@ DesktopNotifications::DesktopNotifications(QObject *parent)
 void DesktopNotifications::show(NotificationKind kind, const QString &title, const QString &text,
                                 int milliseconds)
 {
+    send(kind, title, text, milliseconds, ++requests[int(kind)]);
+}
+
+void DesktopNotifications::send(NotificationKind kind, const QString &title, const QString &text,
+                                int milliseconds, unsigned int request, bool retry)
+{
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         emit undelivered();
@@ -53,7 +61,10 @@ void DesktopNotifications::show(NotificationKind kind, const QString &title, con
 
     server->whenKnown(
         this,
-        [this, kind, title, text, milliseconds](const std::optional<QStringList> &capabilities) {
+        [this, kind, title, text, milliseconds, request,
+         retry](const std::optional<QStringList> &capabilities) {
+            if (request != requests[int(kind)])
+                return;
             if (!capabilities) {
                 emit undelivered();
                 return;
@@ -65,20 +76,34 @@ void DesktopNotifications::show(NotificationKind kind, const QString &title, con
             hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
             const QStringList actions{defaultNotificationAction(), tr("Read")};
 
+            // The one before is closed ahead of the new one, on the same connection, so the server
+            // has it gone first: GNOME Shell 43 leaves a banner queued behind one that closes while
+            // it shows unshown until the user next moves the pointer.
+            close(ledger.followed(kind));
             QDBusMessage notify = NotificationBus::method(QStringLiteral("Notify"));
-            // Never a replace: on GNOME Shell each one adds a click handler to the banner.
             notify << QCoreApplication::applicationName() << uint(0) << informationIcon << title
                    << (markup ? escapedForMarkup(text) : text) << actions << hints << milliseconds;
             auto *sent = new QDBusPendingCallWatcher(server->call(notify), this);
-            connect(sent, &QDBusPendingCallWatcher::finished, this, [this, sent, kind] {
-                sent->deleteLater();
-                const QDBusPendingReply<uint> id = *sent;
-                if (id.isValid()) {
-                    close(ledger.sent(kind, id.value()));
-                    emit delivered();
-                } else if (id.error().name() != excessError)
-                    emit undelivered();
-            });
+            connect(sent, &QDBusPendingCallWatcher::finished, this,
+                    [this, sent, kind, title, text, milliseconds, request, retry] {
+                        sent->deleteLater();
+                        const QDBusPendingReply<uint> id = *sent;
+                        if (id.isValid()) {
+                            close(ledger.sent(kind, id.value()));
+                            emit delivered();
+                        } else if (id.error().name() == excessError) {
+                            // The one before is closed already: sent again once, the verse is back
+                            // on screen.
+                            if (!retry)
+                                QTimer::singleShot(
+                                    excessRetryMs, this,
+                                    [this, kind, title, text, milliseconds, request] {
+                                        send(kind, title, text, milliseconds, request, true);
+                                    });
+                        } else {
+                            emit undelivered();
+                        }
+                    });
         });
 }
 

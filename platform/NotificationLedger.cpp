@@ -9,6 +9,14 @@ unsigned int NotificationLedger::sent(NotificationKind kind, unsigned int id)
     return before;
 }
 
+unsigned int NotificationLedger::followed(NotificationKind kind)
+{
+    unsigned int &slot = ids[int(kind)];
+    const unsigned int before = slot;
+    slot = 0;
+    return before;
+}
+
 bool NotificationLedger::taken(unsigned int id, const QString &action)
 {
     if (id == 0 || action != defaultNotificationAction())

@@ -22,9 +22,12 @@ enum class NotificationKind {
 class NotificationLedger
 {
 public:
-    // The server's id for a new notification of `kind`. Returns the id of the one of that kind it
-    // follows, which the caller closes (0 for none). A new one is sent rather than the old one
+    // A new notification of `kind` is about to be sent: returns the id of the one it follows,
+    // which the caller closes first (0 for none). A new one is sent rather than the old one
     // replaced, since a replace adds another click handler to the banner on GNOME Shell.
+    unsigned int followed(NotificationKind kind);
+    // The server's id for the new notification of `kind`. Returns the id of one of that kind
+    // still open, sent for another show that came between, which the caller closes (0 for none).
     unsigned int sent(NotificationKind kind, unsigned int id);
     // An ActionInvoked signal. True when it takes one of the program's notifications that is
     // still open; the caller then closes it. Any later signal for the same id is false.

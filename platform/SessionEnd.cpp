@@ -3,6 +3,8 @@
 
 #include "platform/QuitProgram.h"
 
+#include "platform/QuitProgram.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 

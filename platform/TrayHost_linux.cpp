@@ -24,6 +24,8 @@ namespace {
 
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+// The bus's answer for a name nobody owns, where the call asked it to start nobody.
+const QString nameHasNoOwner = QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
 // Qt 5 makes a D-Bus icon where the watcher reports a registered host; Qt 6 wherever the watcher's
 // name has an owner, host or not.
 constexpr bool qtAsksForHost = QT_VERSION < QT_VERSION_CHECK(6, 0, 0);
@@ -241,7 +243,8 @@ void TrayDesktop::heard(const QDBusPendingReply<QDBusVariant> &reply)
     if (!reply.isError()) {
         watcher = Watcher::Answered;
         hostRegistered = reply.value().variant().toBool();
-    } else if (reply.error().type() == QDBusError::ServiceUnknown) {
+    } else if (reply.error().type() == QDBusError::ServiceUnknown
+               || reply.error().name() == nameHasNoOwner) {
         watcher = Watcher::Absent;
         hostRegistered = false;
     } else if (reply.error().type() == QDBusError::NoReply

@@ -7,6 +7,9 @@ set -euo pipefail
 # shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
 session_start
+# As on a real desktop, a session bus, here with no StatusNotifierItem watcher on it: the program
+# learns that from the bus at once and does not wait for one.
+session_bus_start
 
 STARTS=5
 
@@ -60,7 +63,8 @@ wait_until "$E2E_PATIENCE" tray_icon_docked || fail "the icon was not docked onc
 quit_by_signal
 
 # A tray that places the icon lets the balloon come at once; only the frozen one makes it wait for
-# the limit. Both pay the same start-up, so the placed starts must be well ahead of the frozen one.
+# the limit. Both pay the same start-up, so the placed starts must be well ahead of the frozen one,
+# and well within the 2 s a watcher that does not answer would be given.
 median=$(printf '%s\n' "${delays[@]}" | sort -n | sed -n "$(((STARTS + 1) / 2))p")
-awk -v placed="$median" -v frozen="$frozen" 'BEGIN { exit !(placed < frozen - 0.5) }' ||
-    fail "the balloon came $median s after the start (median), not well before the frozen tray's $frozen s: it waited for the limit, not for the icon"
+awk -v placed="$median" -v frozen="$frozen" 'BEGIN { exit !(placed < frozen - 0.5 && placed < 1.5) }' ||
+    fail "the balloon came $median s after the start (median), not well before the frozen tray's $frozen s: it waited for the limit or for the bus, not for the icon"

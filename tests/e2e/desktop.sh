@@ -19,6 +19,8 @@ set -euo pipefail
 # shellcheck source=tests/e2e/sni_session.sh
 source "$(dirname "$0")/sni_session.sh"
 
+SKIPPED=77 # the test's SKIP_RETURN_CODE
+
 # The windows of the program; the desktop's file replaces them where X11 does not show them.
 settings_close() { wmctrl -i -c "$(settings_window)"; }
 readers_close() {
@@ -31,7 +33,26 @@ readers_close() {
 reader_checks() { :; }
 
 # The icon's middle click, as the host passes it on.
-icon_middle_click() { item_call SecondaryActivate 0 0; }
+icon_middle_click() {
+    item_ready
+    item_call SecondaryActivate 0 0
+}
+
+# item_ready: waits for the program's item. The program shows its icon anew around the settings
+# window, and a host may list it a moment after it was gone.
+item_ready() {
+    wait_until "$E2E_PATIENCE" item_registered && return 0
+    local reason
+    reason=$(host_dropped_item)
+    if [[ -n $reason ]]; then
+        note "skipped: the tray host dropped the program's item by a fault of its own: $reason"
+        exit "$SKIPPED"
+    fi
+    fail "the program's item is not registered; the watcher lists $(watcher_property RegisteredStatusNotifierItems)"
+}
+# host_dropped_item: the host's own report of a fault for which it dropped the item, if it made
+# one; the desktop's file knows where the host reports.
+host_dropped_item() { :; }
 
 desktop=${1:?desktop}
 case_name=${2:?case}
@@ -52,7 +73,6 @@ gnome | gnome-noext)
 *) fail "unknown desktop $desktop" ;;
 esac
 
-SKIPPED=77 # the test's SKIP_RETURN_CODE
 
 # The Qt the program is built with, 5 or 6: a platform theme is a plugin of one Qt major.
 program_qt_major() {
@@ -60,8 +80,9 @@ program_qt_major() {
 }
 
 # desktop_platform_theme KEY: the program is to load the desktop's platform theme KEY (lxqt, kde),
-# as the desktop's session sets it; the test is skipped where no plugin for the program's Qt
-# provides it, since the desktop would then not be the one its users see.
+# as the desktop's session sets it (PLATFORM_THEME); the test is skipped, before the desktop
+# starts, where no plugin for the program's Qt provides it, since the desktop would then not be
+# the one its users see.
 desktop_platform_theme() {
     local major folder plugin
     major=$(program_qt_major)
@@ -76,7 +97,7 @@ desktop_platform_theme() {
         note "skipped: no platform theme '$1' for Qt $major in $folder/platformthemes"
         exit "$SKIPPED"
     }
-    DESKTOP_PROGRAM+=(QT_QPA_PLATFORMTHEME="$1")
+    PLATFORM_THEME=$1
 }
 
 # click_settled WINDOW: a left click in the middle of a window once it has stopped moving: a
@@ -115,11 +136,12 @@ one_notice_other_than() { [[ $(notices) != "$1" ]] && count_is notices 1; }
 # settings_round: the settings window from the icon, then closed by its close box; the icon
 # comes back.
 settings_round() {
+    item_ready
     item_call Activate 0 0
     wait_until "$E2E_PATIENCE" settings_shown || fail "Activate did not show the settings window"
     settings_close
     wait_until "$E2E_PATIENCE" settings_hidden || fail "the close box did not hide the settings window"
-    wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not come back after the settings window"
+    item_ready
 }
 
 # middle_click: the verse again, as a middle click on the icon asks for it.
@@ -136,9 +158,7 @@ settings_seed 'mainwindow\displyTime=20'
 case $case_name in
 main)
     app_start "${DESKTOP_PROGRAM[@]}"
-    if [[ $tray == yes ]]; then
-        wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
-    fi
+    [[ $tray == no ]] || item_ready
     days=$(wait_notify 0)
     expect_field "$days" summary "Today Bible verse" "the notification's summary"
     notice_click
@@ -154,6 +174,7 @@ main)
     fi
     settings_round
     settings_round
+    item_ready
     item_has_picture || fail "the icon has no picture: $(item_property IconName) $(item_property IconPixmap | head -c 200)"
     entries=$(menu_labels)
     [[ $entries == "Today verse...;About...;Settings...;Quit" ]] || fail "the menu lists '$entries'"
@@ -170,9 +191,6 @@ repeat)
     app_start "${DESKTOP_PROGRAM[@]}"
     wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
     wait_notify 0 >/dev/null
-    dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" --monitor "type='error'" >"$E2E_TMP/errors.log" 2>&1 &
-    session_pids+=($!)
-    wait_until "$E2E_PATIENCE" grep -q NameAcquired "$E2E_TMP/errors.log" || fail "dbus-monitor did not start"
     count=$(notify_count)
     item_call SecondaryActivate 0 0
     wait_notify "$count" >/dev/null
@@ -180,7 +198,7 @@ repeat)
     wait_notify $((count + 1)) >/dev/null
     refused=$SECONDS
     if [[ $desktop == plasma ]]; then
-        wait_until "$E2E_PATIENCE" grep -q ExcessNotificationGeneration "$E2E_TMP/errors.log" ||
+        wait_until "$E2E_PATIENCE" bus_error_seen ExcessNotificationGeneration ||
             fail "plasmashell took the repeat, so this case shows nothing"
     fi
     wait_until "$E2E_PATIENCE" count_is notices 1 || fail "$(notices | wc -l) notifications on screen after the refused repeat"
@@ -201,7 +219,7 @@ repeat)
 history)
     [[ $tray == yes ]] || fail "the history case needs the icon's middle click"
     app_start "${DESKTOP_PROGRAM[@]}"
-    wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
+    item_ready
     wait_notify 0 >/dev/null
     middle_click
     middle_click

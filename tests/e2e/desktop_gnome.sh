@@ -130,6 +130,11 @@ desktop_service_file() {
     fail "no D-Bus service file for $1"
 }
 
+# The AppIndicator extension 46 (GNOME 43) drops an item now and then, under load, when its own
+# proxy's set-up fails ("Argument two may not be null"), and says so in the shell's log.
+# The program's is the only item on the test's bus.
+host_dropped_item() { grep -m 1 "While initalizing proxy for" "$E2E_TMP/gnome-shell.log" || true; }
+
 # pointer_click X Y [BUTTON]: the shell's pointer to X,Y and a click there (BUTTON 1, the left).
 pointer_click() {
     pointer_move "$1" "$2"
@@ -153,13 +158,18 @@ indicator_icon() {
     shell_eval 'const i = Main.panel._rightBox.get_children().map(c => c.get_first_child()).find(c => c && c.constructor.name.includes("IndicatorStatusIcon")); i ? [...i.get_transformed_position(), ...i.get_transformed_size()].map(Math.round).join(" ") : ""' |
         tr -d '"'
 }
+indicator_shown() { [[ -n $(indicator_icon) ]]; }
 # A real middle click on it, once the banner before has left: a banner queued behind one that
 # closes while it shows stays unshown until the user comes back from being idle (GNOME Shell 43).
 icon_middle_click() {
     wait_until "$E2E_PATIENCE" notices_gone || fail "the banner before stays"
+    # The extension puts the icon up once it has read the item's properties.
+    if ! wait_until "$E2E_PATIENCE" indicator_shown; then
+        item_ready
+        fail "no AppIndicator icon in the top bar"
+    fi
     local x y w h
     read -r x y w h <<<"$(indicator_icon)"
-    [[ -n $h ]] || fail "no AppIndicator icon in the top bar"
     pointer_click $((x + w / 2)) $((y + h / 2)) 2
 }
 

@@ -9,6 +9,7 @@
 LXQT_CONFIG_DIRS=/etc/xdg:/usr/share
 
 desktop_start() {
+    desktop_platform_theme lxqt
     x_server_start
     session_bus_start
     openbox_start
@@ -40,8 +41,8 @@ CONF
     wait_until "$E2E_PATIENCE" bus_has_owner "$WATCHER" || fail "lxqt-panel did not start the watcher"
     sni_notify_monitor
     DESKTOP_PROGRAM=(env XDG_CURRENT_DESKTOP=LXQt XDG_SESSION_DESKTOP=LXQt DESKTOP_SESSION=LXQt
-        XDG_CONFIG_DIRS="$LXQT_CONFIG_DIRS")
-    desktop_platform_theme lxqt
+        XDG_CONFIG_DIRS="$LXQT_CONFIG_DIRS"
+        QT_QPA_PLATFORMTHEME="$PLATFORM_THEME")
 }
 
 # notices: lxqt-notificationd's window while it shows a notification.

@@ -7,6 +7,7 @@
 # theme (plasma-integration). Sourced by desktop.sh.
 
 desktop_start() {
+    desktop_platform_theme kde
     x_server_start
     session_bus_start
     local frameworks=5
@@ -40,8 +41,8 @@ desktop_start() {
     wait_until 90 host_registered || fail "plasmashell registered no StatusNotifierItem host"
     sni_notify_monitor
     DESKTOP_PROGRAM=(env XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE DESKTOP_SESSION=plasma
-        KDE_FULL_SESSION=true KDE_SESSION_VERSION="$frameworks")
-    desktop_platform_theme kde
+        KDE_FULL_SESSION=true KDE_SESSION_VERSION="$frameworks"
+        QT_QPA_PLATFORMTHEME="$PLATFORM_THEME")
 }
 
 # notices: plasmashell's notification popups on screen.

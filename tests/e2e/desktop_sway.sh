@@ -6,7 +6,8 @@
 # the whole session, the program included, runs as a throwaway user. The pointer is wlpointer's
 # virtual one, moved and pressed by sway's own seat commands. Sourced by desktop.sh.
 
-: "${WLPOINTER:?set WLPOINTER to the wlpointer helper}"
+WLPOINTER=${WLPOINTER:-$E2E_BUILD/tests/e2e/wlpointer/wlpointer}
+[[ -x $WLPOINTER ]] || fail "no $WLPOINTER; build it (cmake --build build --target wlpointer) or set WLPOINTER"
 SWAY_USER=65534
 as_sway_user=(setpriv --reuid="$SWAY_USER" --regid="$SWAY_USER" --clear-groups)
 

@@ -152,6 +152,40 @@ foreign-close)
     take_default_action
     expect_one_reader
     ;;
+server-restart)
+    # The server ends while the day's notification is up, and a new one takes the name. Its ids
+    # start again and mean nothing of the old one's: its first notification, another program's,
+    # takes the id the day's had, and taking its action opens no reading dialog. The program's
+    # next notification reaches the new server, and "Read" on it opens one.
+    sni_session_start "$server"
+    settings_seed 'mainwindow\displyTime=60'
+    app_start
+    wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
+    wait_notify 0 >/dev/null
+    wait_until "$E2E_PATIENCE" notice_shown || fail "$server shows no notification"
+    # SIGKILL: no NotificationClosed for the day's notification.
+    kill -KILL "$SERVER_PID"
+    wait_until "$E2E_PATIENCE" eval "! bus_has_owner $NOTIFICATIONS" || fail "$server kept its name"
+    case $server in
+        dunst) sni_dunst ;;
+        xfce4-notifyd) sni_xfce4_notifyd ;;
+    esac
+    wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "the new $server did not take $NOTIFICATIONS"
+    count=$(notify_count)
+    notify-send -A default=Open --wait "Another program" "Its own notification" >"$E2E_TMP/other.out" 2>&1 &
+    other=$!
+    session_pids+=("$other")
+    wait_notify "$count" >/dev/null
+    take_default_action
+    wait_until "$E2E_PATIENCE" eval "! kill -0 $other 2>/dev/null" || fail "notify-send saw no action"
+    sleep 1
+    count_is readers 0 || fail "the new server's notification opened a reading dialog"
+    count=$(notify_count)
+    item_call SecondaryActivate 0 0
+    wait_notify "$count" >/dev/null
+    take_default_action
+    expect_one_reader
+    ;;
 activate)
     sni_session_start "$server"
     start_program
@@ -199,6 +233,21 @@ close-notice)
     # It comes beside the day's verse: nothing of the program's was closed.
     sleep 0.5
     closed_count_above 0 && fail "the close notice closed $(closed_by_call | paste -sd' ')"
+    ;;
+notice-click)
+    # A click on the close box's notice opens a reading window, as one on the verse does. The
+    # verse is gone first, so that the notice is the only one on screen.
+    sni_session_start "$server"
+    start_program
+    wait_until "$E2E_PATIENCE" notice_shown || fail "$server shows no notification"
+    wait_until "$E2E_PATIENCE" notice_gone || fail "the day's notification did not expire"
+    item_call Activate 0 0
+    wait_until "$E2E_PATIENCE" settings_shown || fail "Activate did not show the settings window"
+    count=$(notify_count)
+    wmctrl -i -c "$(settings_window)"
+    wait_notify "$count" >/dev/null
+    take_default_action
+    expect_one_reader
     ;;
 no-tray)
     # The panel comes 5 s after the program: until then the verse still arrives and "Read"
@@ -306,7 +355,11 @@ no-bus-late-tray)
 valgrind-walk)
     # The in-process walk through the program under valgrind, here with a bus, a panel and a
     # notification server, so that the notification client and the D-Bus tray are walked too.
-    : "${VALGRIND_LEAK_CHECK:?}" "${VALGRIND:?}" "${PROGRAM_WALK:?}" "${PROJECT_DIRS:?}"
+    # CTest names these; by hand they come from the build folder.
+    VALGRIND_LEAK_CHECK=${VALGRIND_LEAK_CHECK:-$E2E_BUILD/tests/leaks/valgrind_leak_check}
+    VALGRIND=${VALGRIND:-$(command -v valgrind)}
+    PROGRAM_WALK=${PROGRAM_WALK:-$E2E_BUILD/tests/leaks/test_program_walk}
+    PROJECT_DIRS=${PROJECT_DIRS:-$(realpath "$E2E_DIR/../..") $(realpath "$E2E_BUILD")}
     sni_session_start "$server"
     # The walk keeps this environment, bus included, instead of making a home of its own.
     export QUILLMERE_TEST_HOME=$HOME

@@ -18,10 +18,15 @@ clipboard_holds() { [[ $(clipboard UTF8_STRING) == "$1" ]]; }
 # citation_at B C V [STEPS]: "text (Book c:v ASV)" for the verse STEPS verses after the one at
 # these positions, in reading order and round the end of the text.
 citation_at() {
-    awk -F'"' -v b="$1" -v c="$2" -v v="$3" -v steps="${4:-0}" '
-        /<BOOK /    { bi++; ci = 0; name = $2 }
-        /<CHAPTER / { ci++; vi = 0; chapter = $2 }
-        /<VERSE /   { vi++; n++; line[n] = $4 " (" name " " chapter ":" $2 " ASV)"
+    awk -v b="$1" -v c="$2" -v v="$3" -v steps="${4:-0}" '
+        # The value of the tag NAME="..." on this line.
+        function attribute(name) {
+            if (!match($0, " " name "=\"[^\"]*\"")) return ""
+            return substr($0, RSTART + length(name) + 3, RLENGTH - length(name) - 4)
+        }
+        /<BOOK /    { bi++; ci = 0; name = attribute("NAME") }
+        /<CHAPTER / { ci++; vi = 0; chapter = attribute("NUMBER") }
+        /<VERSE /   { vi++; n++; line[n] = attribute("TEXT") " (" name " " chapter ":" attribute("NUMBER") " ASV)"
                       if (bi - 1 == b && ci - 1 == c && vi - 1 == v) at = n }
         END { if (!at) exit 1; print line[(at - 1 + steps) % n + 1] }
     ' "$TEXT_FILE"

@@ -21,9 +21,10 @@ struct Outcome
     QList<uint> closed;
 };
 
-// Plays the events, one a string: "verse ID" and "notice ID" (the server's id for a new
-// notification of that kind), "click ID" (ActionInvoked with the default action), "action ID
-// NAME", "closed ID" (NotificationClosed).
+// Plays the events, one a string: "show verse" and "show notice" (a notification of that kind is
+// about to be sent), "answer verse ID" and "answer notice ID" (the server's id for it), "verse ID"
+// and "notice ID" (the two in a row), "click ID" (ActionInvoked with the default action),
+// "action ID NAME", "closed ID" (NotificationClosed).
 Outcome play(const QStringList &events)
 {
     NotificationLedger ledger;
@@ -41,11 +42,18 @@ Outcome play(const QStringList &events)
     for (const QString &event : events) {
         const QStringList word = event.split(QLatin1Char(' '));
         const uint id = word.value(1).toUInt();
-        if (word[0] == QLatin1String("verse"))
-            closeIfAny(ledger.sent(NotificationKind::DaysVerse, id));
-        else if (word[0] == QLatin1String("notice"))
-            closeIfAny(ledger.sent(NotificationKind::CloseNotice, id));
-        else if (word[0] == QLatin1String("click"))
+        const auto kindOf = [](const QString &name) {
+            return name == QLatin1String("verse") ? NotificationKind::DaysVerse
+                                                  : NotificationKind::CloseNotice;
+        };
+        if (word[0] == QLatin1String("verse") || word[0] == QLatin1String("notice")) {
+            closeIfAny(ledger.followed(kindOf(word[0])));
+            closeIfAny(ledger.sent(kindOf(word[0]), id));
+        } else if (word[0] == QLatin1String("show")) {
+            closeIfAny(ledger.followed(kindOf(word.value(1))));
+        } else if (word[0] == QLatin1String("answer")) {
+            closeIfAny(ledger.sent(kindOf(word.value(1)), word.value(2).toUInt()));
+        } else if (word[0] == QLatin1String("click"))
             take(id, defaultNotificationAction());
         else if (word[0] == QLatin1String("action"))
             take(id, word.value(2));
@@ -69,16 +77,21 @@ void NotificationLedgerTest::oneWindowPerNotification_data()
         << QStringList{"verse 1", "click 1"} << 1 << QList<uint>{1};
     QTest::newRow("one click signalled three times, as GNOME does after two re-sends")
         << QStringList{"verse 1", "click 1", "click 1", "click 1"} << 1 << QList<uint>{1};
-    QTest::newRow("the verse sent again closes the one before once the new one is up")
-        << QStringList{"verse 1", "verse 2"} << 0 << QList<uint>{1};
+    QTest::newRow("the verse sent again closes the one before first")
+        << QStringList{"verse 1", "show verse", "answer verse 2"} << 0 << QList<uint>{1};
+    QTest::newRow("two shows whose answers come after both")
+        << QStringList{"verse 1", "show verse", "show verse", "answer verse 2", "answer verse 3"}
+        << 0 << QList<uint>{1, 2};
+    QTest::newRow("a show refused by the server leaves none open")
+        << QStringList{"verse 1", "show verse", "click 1"} << 0 << QList<uint>{1};
     QTest::newRow("two middle clicks answered in turn")
         << QStringList{"verse 1", "verse 2", "verse 3"} << 0 << QList<uint>{1, 2};
     QTest::newRow("the verse sent again is taken once")
         << QStringList{"verse 1", "verse 2", "click 2", "click 2"} << 1 << QList<uint>{1, 2};
     QTest::newRow("a click on the verse it followed opens nothing")
         << QStringList{"verse 1", "verse 2", "click 1"} << 0 << QList<uint>{1};
-    QTest::newRow("a server that gives the same id again closes nothing")
-        << QStringList{"verse 4", "verse 4", "click 4"} << 1 << QList<uint>{4};
+    QTest::newRow("a server that gives the closed one's id again")
+        << QStringList{"verse 4", "verse 4", "click 4", "click 4"} << 1 << QList<uint>{4, 4};
     QTest::newRow("the close notice leaves the verse on the server")
         << QStringList{"verse 1", "notice 2"} << 0 << QList<uint>{};
     QTest::newRow("the close notice and the verse are each taken once")

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Quit and the termination signals end the event loop with 0 even while a shown window refuses to
-// close, as the settings window does (its close hides it).
+// Quit, the termination signals and the end of the session end the event loop with 0 even while a
+// shown window refuses to close, as the settings window does (its close hides it).
 
 #include "platform/QuitOnSignal.h"
 #include "platform/QuitProgram.h"
+#include "platform/SessionEnd.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,26 +35,33 @@ private slots:
 
 void QuitWithWindowsTest::endsWhateverTheWindowsDo_data()
 {
-    QTest::addColumn<bool>("bySignal");
-    QTest::newRow("Quit") << false;
-    QTest::newRow("SIGTERM") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Quit") << "Quit";
+    QTest::newRow("SIGTERM") << "SIGTERM";
+    // The session manager's word to die, as XSMP's Die callback sends it.
+    QTest::newRow("the session's end") << "session end";
 }
 
 void QuitWithWindowsTest::endsWhateverTheWindowsDo()
 {
-    QFETCH(bool, bySignal);
+    QFETCH(QString, how);
     quitOnTerminationSignals(*qApp);
+    quitAtSessionEnd(*qApp);
     RefusingWindow first;
     RefusingWindow second;
     first.show();
     second.show();
     QVERIFY(QTest::qWaitForWindowExposed(&second));
 
-    QTimer::singleShot(0, qApp, [bySignal] {
-        if (bySignal)
+    QTimer::singleShot(0, qApp, [how] {
+        if (how == "SIGTERM") {
             std::raise(SIGTERM);
-        else
+        } else if (how == "session end") {
+            QEvent die(QEvent::Quit);
+            QCoreApplication::sendEvent(qApp, &die);
+        } else {
             quitProgram();
+        }
     });
     // A quit that the windows hold up would otherwise never end this loop.
     constexpr int patienceMs = 10000;
