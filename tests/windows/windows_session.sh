@@ -161,12 +161,14 @@ click_tray_icon() { # click_tray_icon [BUTTON]
     click_at $point "${1:-1}"
 }
 
-# Activates a window the way a user does, with a click on its title bar; the keyboard then
-# reaches the window's first control.
+# Activates a window the way a user does, with a click on its title bar, and waits until it is
+# the active window; the keyboard then reaches the window's first control.
 activate() { # activate PROBE-LINE
     local line=$1
     click_at $(($(field x "$line") + $(field w "$line") / 3)) $(($(field y "$line") + 8))
+    wait_until "$PATIENCE" window_active "$(field window "$line")" || fail "a click left the window inactive"
 }
+window_active() { probe windows | grep -q "^window=$1	.*	active=1\$"; }
 
 keys() { xdotool key --delay 50 "$@"; }
 
