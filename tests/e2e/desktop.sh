@@ -7,14 +7,18 @@
 #          then its close box) leave the icon with its picture and its whole menu, and Quit from
 #          that menu ends the program with 0 after writing data.dat.
 #          Without a tray (gnome-noext) the reading window still opens, and SIGTERM ends it.
+#   late-tray  (sway-late, sway without waybar at first) no tray when the program starts: the
+#          verse still comes and one click on it opens one reading window; waybar comes 5 s after
+#          the program, the icon appears there and takes Activate, and SIGTERM ends the program
+#          with 0 after writing data.dat.
 #   repeat two quick middle clicks, the second refused by Plasma as a repeat: the verse stays
 #          on screen, and a middle click after that shows it again and opens one reading window.
 #   history  what went before under the server does not change what one click does: the verse
 #          sent again twice (two middle clicks), then one click on it opens one reading window,
 #          and the taken notification is closed; the close box's notice, then the verse again,
 #          then one click on it opens one reading window too.
-# Usage: desktop.sh DESKTOP CASE, DESKTOP plasma, lxqt, sway, gnome (with the AppIndicator
-# extension) or gnome-noext (without it).
+# Usage: desktop.sh DESKTOP CASE, DESKTOP plasma, lxqt, sway, sway-late, gnome (with the
+# AppIndicator extension) or gnome-noext (without it).
 set -euo pipefail
 # shellcheck source=tests/e2e/sni_session.sh
 source "$(dirname "$0")/sni_session.sh"
@@ -70,6 +74,11 @@ gnome | gnome-noext)
     # shellcheck source=tests/e2e/desktop_gnome.sh
     source "$(dirname "$0")/desktop_gnome.sh"
     [[ $desktop == gnome ]] || tray=no
+    ;;
+sway-late)
+    # shellcheck source=tests/e2e/desktop_sway.sh
+    source "$(dirname "$0")/desktop_sway.sh"
+    tray=later
     ;;
 *) fail "unknown desktop $desktop" ;;
 esac
@@ -182,6 +191,21 @@ main)
     menu_click Quit
     app_wait_exit
     ((APP_STATUS == 0)) || fail "exit code $APP_STATUS after Quit"
+    expect_todays_entry
+    ;;
+late-tray)
+    [[ $tray == later ]] || fail "the late-tray case starts the tray itself"
+    started=$SECONDS
+    app_start "${DESKTOP_PROGRAM[@]}"
+    wait_notify 0 >/dev/null
+    notice_click
+    expect_one_reader
+    item_registered && fail "an item is registered with no watcher on the bus"
+    sleep_until_after "$started" 5
+    tray_start
+    item_ready
+    settings_round
+    quit_by_signal TERM
     expect_todays_entry
     ;;
 repeat)
