@@ -22,6 +22,7 @@
 set -euo pipefail
 # shellcheck source=tests/e2e/sni_session.sh
 source "$(dirname "$0")/sni_session.sh"
+leaks_left_to_the_desktop
 
 SKIPPED=77 # the test's SKIP_RETURN_CODE
 
@@ -222,8 +223,12 @@ repeat)
     wait_notify $((count + 1)) >/dev/null
     refused=$SECONDS
     if [[ $desktop == plasma ]]; then
-        wait_until "$E2E_PATIENCE" bus_error_seen ExcessNotificationGeneration ||
-            fail "plasmashell took the repeat, so this case shows nothing"
+        # A program slowed down (as under a sanitizer) can send the two more than Plasma's
+        # second apart; then there is no refusal to handle, and nothing for this case to show.
+        wait_until "$E2E_PATIENCE" bus_error_seen ExcessNotificationGeneration || {
+            note "skipped: plasmashell took the repeat, so this case shows nothing"
+            exit "$SKIPPED"
+        }
     fi
     wait_until "$E2E_PATIENCE" count_is notices 1 || fail "$(notices | wc -l) notifications on screen after the refused repeat"
     sleep 1
