@@ -87,7 +87,7 @@ notice_click() {
 }
 count_is_number() { [[ $($1) == "$2" ]]; }
 
-# The program's windows in sway's tree, "TYPE ID" each. sway tiles the reading window and floats
+# The program's windows in sway's tree, "type=TYPE id=ID" each. sway tiles the reading window and floats
 # the settings window, whose size is fixed.
 sway_windows() {
     swaymsg -t get_tree -r | python3 -c '
@@ -95,7 +95,7 @@ import json, sys
 pid = int(sys.argv[1])
 def walk(node):
     if node.get("pid") == pid and node.get("name") == "Quillmere":
-        print(node["type"], node["id"])
+        print("type=%s id=%s" % (node["type"], node["id"]))
     for child in node.get("nodes", []) + node.get("floating_nodes", []):
         walk(child)
 walk(json.load(sys.stdin))' "$APP_PID"
@@ -114,8 +114,8 @@ walk(json.load(sys.stdin))' "$(readers | head -n 1)")
     [[ -f $(dirname "$0")/../../packaging/$app_id.desktop ]] ||
         fail "the reading window's app_id '$app_id' names no desktop entry of the program"
 }
-readers() { sway_windows | awk '$1 == "con" { print $2 }'; }
-settings_window() { sway_windows | awk '$1 == "floating_con" { print $2; exit }'; }
+readers() { sway_windows | awk "$AWK_FIELD"'field("type") == "con" { print field("id") }'; }
+settings_window() { sway_windows | awk "$AWK_FIELD"'field("type") == "floating_con" { print field("id"); exit }'; }
 # The close box's request, xdg_toplevel's close.
 settings_close() { swaymsg -q "[con_id=$(settings_window)] kill"; }
 readers_close() {
