@@ -96,7 +96,7 @@ registry_has() { registry_value "$@" >/dev/null; }
 registry_lacks() { ! registry_has "$@"; }
 
 # desktop_start PROBE: an Xvfb on a free display and a fresh prefix whose programs share one wine
-# virtual desktop of 1024x768 with a taskbar and notification area; no window manager. A keeper
+# virtual desktop of 1024x768 with a taskbar and its notification area; no window manager. A keeper
 # program holds the desktop open for the whole test, so that the desktop's own process (which
 # draws the tray and the balloons, and logs the balloons' texts in DESKTOP_LOG) stays one.
 # PROBE is tests/windows' win_probe.exe, which reads the desktop for the helpers below.
@@ -116,6 +116,9 @@ desktop_start() {
     timeout "$wine_timeout" wineboot -i >/dev/null 2>&1 || fail "wineboot could not set up the prefix"
     run_windows reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
     run_windows reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
+    # The taskbar with its notification area, which wine 9 and later leave off by default.
+    run_windows reg add 'HKCU\Software\Wine\Explorer\Desktops\Default' /v EnableShell \
+        /t REG_DWORD /d 1 /f >/dev/null
     # The desktop that wineboot's programs opened ends with them; the keeper opens the virtual one.
     timeout "$wine_timeout" wineserver -w || fail "the prefix's programs did not end"
     DESKTOP_LOG=$work/desktop.log
