@@ -25,6 +25,10 @@ mkdir -p "$HOME" "$scratch/work"
 work=$scratch/work
 session_pids=()
 
+# A fresh prefix is set up before anything runs in it: the first programs would otherwise race with
+# the set-up, and paths given to them could name drives that do not exist yet.
+timeout 300 wineboot -i >/dev/null 2>&1 || { echo "wineboot could not set up the prefix" >&2; exit 1; }
+
 WAIT_POLL=0.1
 # Seconds any one expected thing may take on a loaded machine.
 PATIENCE=60
@@ -102,6 +106,14 @@ registry_lacks() { ! registry_has "$@"; }
 # PROBE is tests/windows' win_probe.exe, which reads the desktop for the helpers below.
 desktop_start() {
     PROBE=$1
+    # Wine 8 (Debian 12) draws the balloon with its tooltip control and logs its text; wine 10
+    # (Debian 13) logs no balloon there, so these checks cannot read it and are skipped.
+    local wine_major
+    wine_major=$(wine --version | sed -n 's/^wine-\([0-9]*\).*/\1/p')
+    if ((${wine_major:-0} >= 9)); then
+        echo "SKIP: wine $(wine --version) logs no balloon text for these checks to read"
+        exit 77
+    fi
     for tool in Xvfb xdotool; do
         command -v "$tool" >/dev/null || fail "missing $tool: run scripts/install-deps.sh windows"
     done
@@ -113,7 +125,6 @@ desktop_start() {
     wait_until "$PATIENCE" grep -q '[0-9]' "$displayfile" || fail "Xvfb did not start"
     DISPLAY=:$(tr -dc 0-9 <"$displayfile")
     export DISPLAY
-    timeout "$wine_timeout" wineboot -i >/dev/null 2>&1 || fail "wineboot could not set up the prefix"
     run_windows reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
     run_windows reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
     # The taskbar with its notification area, which wine 9 and later leave off by default.
