@@ -53,13 +53,17 @@ CONF
     wait_until "$E2E_PATIENCE" grep -q ready "$E2E_TMP/wlpointer.log" || fail "wlpointer: $(cat "$E2E_TMP/wlpointer.log")"
     XDG_DATA_DIRS=$SYSTEM_DATA_DIRS "${as_sway_user[@]}" mako >"$E2E_TMP/mako.log" 2>&1 &
     session_pids+=($!)
-    XDG_DATA_DIRS=$SYSTEM_DATA_DIRS "${as_sway_user[@]}" waybar >"$E2E_TMP/waybar.log" 2>&1 &
-    session_pids+=($!)
     wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "mako did not take $NOTIFICATIONS"
-    wait_until "$E2E_PATIENCE" bus_has_owner "$WATCHER" || fail "waybar started no watcher"
-    wait_until "$E2E_PATIENCE" host_registered || fail "waybar registered no StatusNotifierItem host"
+    [[ $1 == later ]] || tray_start
     sni_notify_monitor
     DESKTOP_PROGRAM=("${as_sway_user[@]}" env XDG_CURRENT_DESKTOP=sway XDG_SESSION_DESKTOP=sway)
+}
+# tray_start: waybar, whose tray is the host and the watcher.
+tray_start() {
+    XDG_DATA_DIRS=$SYSTEM_DATA_DIRS "${as_sway_user[@]}" waybar >"$E2E_TMP/waybar.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" bus_has_owner "$WATCHER" || fail "waybar started no watcher"
+    wait_until "$E2E_PATIENCE" host_registered || fail "waybar registered no StatusNotifierItem host"
 }
 sway_up() { compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.$SWAY_PID.sock" >/dev/null && compgen -G "$XDG_RUNTIME_DIR/wayland-[0-9]" >/dev/null; }
 

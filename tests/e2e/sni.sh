@@ -149,6 +149,9 @@ foreign-close)
     wait_notify "$count" >/dev/null
     wait_until "$E2E_PATIENCE" notify_closes_above "$closes" || fail "the other notification did not close"
     wait_until "$E2E_PATIENCE" eval '(($(notices_on_screen) == 1))' || fail "$(notices_on_screen) notifications on screen"
+    # The server's window shrinks to the one notification left; a click on it before then may
+    # miss it.
+    sleep 1
     take_default_action
     expect_one_reader
     ;;
