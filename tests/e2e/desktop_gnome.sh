@@ -135,6 +135,18 @@ desktop_service_file() {
 # The program's is the only item on the test's bus.
 host_dropped_item() { grep -m 1 "While initalizing proxy for" "$E2E_TMP/gnome-shell.log" || true; }
 
+# box_of ACTOR: "x=X y=Y width=W height=H" of the actor on screen, in JS.
+box_of() {
+    echo "[\"x\", \"y\", \"width\", \"height\"].map((name, k) => name + \"=\" + Math.round([...$1.get_transformed_position(), ...$1.get_transformed_size()][k])).join(\" \")"
+}
+# click_box BOX [BUTTON]: a click in the middle of a box as box_of gives it.
+click_box() {
+    local x y width height
+    x=$(field x "$1") && y=$(field y "$1") && width=$(field width "$1") && height=$(field height "$1") ||
+        fail "no box in '$1'"
+    pointer_click $((x + width / 2)) $((y + height / 2)) "${2:-1}"
+}
+
 # pointer_click X Y [BUTTON]: the shell's pointer to X,Y and a click there (BUTTON 1, the left).
 pointer_click() {
     pointer_move "$1" "$2"
@@ -153,9 +165,9 @@ pointer_move() {
         >/dev/null || fail "the pointer did not move to $1,$2"
 }
 
-# The AppIndicator extension's icon in the top bar, "X Y WIDTH HEIGHT".
+# The AppIndicator extension's icon in the top bar, "x=X y=Y width=W height=H".
 indicator_icon() {
-    shell_eval 'const i = Main.panel._rightBox.get_children().map(c => c.get_first_child()).find(c => c && c.constructor.name.includes("IndicatorStatusIcon")); i ? [...i.get_transformed_position(), ...i.get_transformed_size()].map(Math.round).join(" ") : ""' |
+    shell_eval 'const i = Main.panel._rightBox.get_children().map(c => c.get_first_child()).find(c => c && c.constructor.name.includes("IndicatorStatusIcon")); i ? '"$(box_of i)"' : ""' |
         tr -d '"'
 }
 indicator_shown() { [[ -n $(indicator_icon) ]]; }
@@ -168,14 +180,13 @@ icon_middle_click() {
         item_ready
         fail "no AppIndicator icon in the top bar"
     fi
-    local x y w h
-    read -r x y w h <<<"$(indicator_icon)"
-    pointer_click $((x + w / 2)) $((y + h / 2)) 2
+    click_box "$(indicator_icon)" 2
 }
 
-# banner: "X Y WIDTH HEIGHT" of the notification banner on screen, once it has slid into place.
+# banner: "x=X y=Y width=W height=H" of the notification banner on screen, once it has slid
+# into place.
 banner() {
-    shell_eval 'const b = Main.messageTray._banner; b && !Main.messageTray._bannerBin.get_transition("y") ? [...b.get_transformed_position(), ...b.get_transformed_size()].map(Math.round).join(" ") : ""' |
+    shell_eval 'const b = Main.messageTray._banner; b && !Main.messageTray._bannerBin.get_transition("y") ? '"$(box_of b)"' : ""' |
         tr -d '"'
 }
 banner_shown() { [[ -n $(banner) ]]; }
@@ -187,9 +198,7 @@ notices_gone() {
 notice_click() {
     wait_until "$E2E_PATIENCE" banner_shown ||
         fail "GNOME Shell shows no banner: $(shell_eval 'JSON.stringify([Main.messageTray._notificationQueue.map(n => n.title), Main.messageTray._notificationState, Main.messageTray._busy, Main.messageTray.getSources().map(s => s.title + ":" + s.notifications.length)])')"
-    local x y w h
-    read -r x y w h <<<"$(banner)"
-    pointer_click $((x + w / 2)) $((y + h / 2))
+    click_box "$(banner)"
 }
 
 # The program's windows, "resizable=true|false id=ID" each: the reading window can be resized,
