@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QDBusMessage;
 class QDBusPendingCall;

@@ -15,7 +15,7 @@ build_packages=(
 windows_packages=(
     g++ make cmake perl python3 dpkg-dev xz-utils qtbase5-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-    nsis wine wine64 xvfb xauth
+    nsis wine wine64 xvfb xauth xdotool
 )
 test_packages=(
     "${build_packages[@]}"

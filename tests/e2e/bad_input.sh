@@ -123,9 +123,15 @@ unwritable-workdir | unwritable-workdir-readonly-data)
     # The folder itself and each entry in it: mode, links, owner, size and time to the nanosecond;
     # data.dat's size and time are left out where it may be rewritten in place.
     listing() {
-        find "$WORK" -maxdepth 1 -printf '%M %n %u %g %s %T+ %p\n' | sort |
-            if [[ $case == unwritable-workdir ]]; then
-                awk '$NF ~ /\/data\.dat$/ { $5 = $6 = "" } { print }'
+        find "$WORK" -maxdepth 1 -printf 'path=%p\tmode=%M\tlinks=%n\tuser=%u\tgroup=%g\tsize=%s\ttime=%T+\n' |
+            sort | if [[ $case == unwritable-workdir ]]; then
+                awk -F'\t' -v data="$DATA_FILE" "$AWK_FIELD"'
+                    field("path") == data {
+                        kept = ""
+                        for (i = 1; i <= NF; i++) if ($i !~ /^(size|time)=/) kept = kept (kept == "" ? "" : "\t") $i
+                        $0 = kept
+                    }
+                    { print }'
             else
                 cat
             fi

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 # Records the desktop notifications that pass on the session bus: every Notify and
-# CloseNotification call and every signal of the notification service, one line each, as the
-# server receives them.
+# CloseNotification call, every signal of the notification service and every error reply on the
+# bus, one line each, as the server receives them.
 #
 #     bus_recorder.py OUTPUT
 #
@@ -14,6 +14,7 @@
 #   member=ActionInvoked sender= id= action=
 #   member=NotificationClosed sender= id= reason=
 #   member=<another signal> sender= args=
+#   error=<error name> sender= destination= message=
 # actions is the list joined with commas ("default,Read"); urgency is "<type> <value>", so that
 # "byte 1" tells the byte the specification asks for from any other integer; image is the
 # image-data hint's "<width>x<height>"; a hint that is not there is empty.
@@ -81,12 +82,24 @@ def main():
         # One write a line, so that a reader never sees half of one.
         os.write(output, line.encode())
 
+    monitoring = []
+
     def seen(_connection, message, incoming):
         kind = message.get_message_type()
-        if not incoming or kind in (Gio.DBusMessageType.METHOD_RETURN,
-                                    Gio.DBusMessageType.ERROR):
-            # The bus's answer to BecomeMonitor; a monitor sees no other replies.
+        if not incoming:
             return message
+        if kind in (Gio.DBusMessageType.METHOD_RETURN, Gio.DBusMessageType.ERROR) \
+                and not monitoring:
+            # The bus's answer to BecomeMonitor, which GDBus must have.
+            return message
+        if kind == Gio.DBusMessageType.METHOD_RETURN:
+            return None
+        if kind == Gio.DBusMessageType.ERROR:
+            body = message.get_body()
+            text = body.unpack()[0] if body is not None and body.n_children() else ""
+            write([("error", message.get_error_name()), ("sender", message.get_sender()),
+                   ("destination", message.get_destination()), ("message", text)])
+            return None
         if message.get_interface() != INTERFACE:
             return None
         member = message.get_member()
@@ -114,11 +127,12 @@ def main():
     connection.add_filter(seen)
     rules = [f"type='method_call',interface='{INTERFACE}',member='Notify'",
              f"type='method_call',interface='{INTERFACE}',member='CloseNotification'",
-             f"type='signal',interface='{INTERFACE}'"]
+             f"type='signal',interface='{INTERFACE}'", "type='error'"]
     connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
                          "org.freedesktop.DBus.Monitoring", "BecomeMonitor",
                          GLib.Variant("(asu)", (rules, 0)), None,
                          Gio.DBusCallFlags.NONE, -1, None)
+    monitoring.append(True)
     os.write(output, b"ready\n")
     # The bus closes a monitor's connection when it goes; so does the recorder.
     loop = GLib.MainLoop()

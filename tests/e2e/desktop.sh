@@ -7,17 +7,22 @@
 #          then its close box) leave the icon with its picture and its whole menu, and Quit from
 #          that menu ends the program with 0 after writing data.dat.
 #          Without a tray (gnome-noext) the reading window still opens, and SIGTERM ends it.
+#   late-tray  (sway-late, sway without waybar at first) no tray when the program starts: the
+#          verse still comes and one click on it opens one reading window; waybar comes 5 s after
+#          the program, the icon appears there and takes Activate, and SIGTERM ends the program
+#          with 0 after writing data.dat.
 #   repeat two quick middle clicks, the second refused by Plasma as a repeat: the verse stays
 #          on screen, and a middle click after that shows it again and opens one reading window.
 #   history  what went before under the server does not change what one click does: the verse
 #          sent again twice (two middle clicks), then one click on it opens one reading window,
 #          and the taken notification is closed; the close box's notice, then the verse again,
 #          then one click on it opens one reading window too.
-# Usage: desktop.sh DESKTOP CASE, DESKTOP plasma, lxqt, sway, gnome (with the AppIndicator
-# extension) or gnome-noext (without it).
+# Usage: desktop.sh DESKTOP CASE, DESKTOP plasma, lxqt, sway, sway-late, gnome (with the
+# AppIndicator extension) or gnome-noext (without it).
 set -euo pipefail
 # shellcheck source=tests/e2e/sni_session.sh
 source "$(dirname "$0")/sni_session.sh"
+leaks_left_to_the_desktop
 
 SKIPPED=77 # the test's SKIP_RETURN_CODE
 
@@ -69,6 +74,11 @@ gnome | gnome-noext)
     # shellcheck source=tests/e2e/desktop_gnome.sh
     source "$(dirname "$0")/desktop_gnome.sh"
     [[ $desktop == gnome ]] || tray=no
+    ;;
+sway-late)
+    # shellcheck source=tests/e2e/desktop_sway.sh
+    source "$(dirname "$0")/desktop_sway.sh"
+    tray=later
     ;;
 *) fail "unknown desktop $desktop" ;;
 esac
@@ -183,6 +193,21 @@ main)
     ((APP_STATUS == 0)) || fail "exit code $APP_STATUS after Quit"
     expect_todays_entry
     ;;
+late-tray)
+    [[ $tray == later ]] || fail "the late-tray case starts the tray itself"
+    started=$SECONDS
+    app_start "${DESKTOP_PROGRAM[@]}"
+    wait_notify 0 >/dev/null
+    notice_click
+    expect_one_reader
+    item_registered && fail "an item is registered with no watcher on the bus"
+    sleep_until_after "$started" 5
+    tray_start
+    item_ready
+    settings_round
+    quit_by_signal TERM
+    expect_todays_entry
+    ;;
 repeat)
     # Plasma drops a notification sent within about a second of the same one, with
     # ExcessNotificationGeneration. Two quick middle clicks leave the verse on screen and the
@@ -191,9 +216,6 @@ repeat)
     app_start "${DESKTOP_PROGRAM[@]}"
     wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
     wait_notify 0 >/dev/null
-    dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" --monitor "type='error'" >"$E2E_TMP/errors.log" 2>&1 &
-    session_pids+=($!)
-    wait_until "$E2E_PATIENCE" grep -q NameAcquired "$E2E_TMP/errors.log" || fail "dbus-monitor did not start"
     count=$(notify_count)
     item_call SecondaryActivate 0 0
     wait_notify "$count" >/dev/null
@@ -201,8 +223,12 @@ repeat)
     wait_notify $((count + 1)) >/dev/null
     refused=$SECONDS
     if [[ $desktop == plasma ]]; then
-        wait_until "$E2E_PATIENCE" grep -q ExcessNotificationGeneration "$E2E_TMP/errors.log" ||
-            fail "plasmashell took the repeat, so this case shows nothing"
+        # A program slowed down (as under a sanitizer) can send the two more than Plasma's
+        # second apart; then there is no refusal to handle, and nothing for this case to show.
+        wait_until "$E2E_PATIENCE" bus_error_seen ExcessNotificationGeneration || {
+            note "skipped: plasmashell took the repeat, so this case shows nothing"
+            exit "$SKIPPED"
+        }
     fi
     wait_until "$E2E_PATIENCE" count_is notices 1 || fail "$(notices | wc -l) notifications on screen after the refused repeat"
     sleep 1

@@ -192,14 +192,14 @@ notice_click() {
     pointer_click $((x + w / 2)) $((y + h / 2))
 }
 
-# The program's windows, "RESIZABLE ID" each: the reading window can be resized, the settings
-# window cannot.
+# The program's windows, "resizable=true|false id=ID" each: the reading window can be resized,
+# the settings window cannot.
 gnome_windows() {
-    shell_eval "global.get_window_actors().map(a => a.meta_window).filter(w => w.get_pid() === $APP_PID && w.get_title() === 'Quillmere').map(w => w.allows_resize() + ' ' + w.get_id()).join(';')" |
+    shell_eval "global.get_window_actors().map(a => a.meta_window).filter(w => w.get_pid() === $APP_PID && w.get_title() === 'Quillmere').map(w => 'resizable=' + w.allows_resize() + ' id=' + w.get_id()).join(';')" |
         tr -d '"' | tr ';' '\n' | sed '/^$/d'
 }
-readers() { gnome_windows | awk '$1 == "true" { print $2 }'; }
-settings_window() { gnome_windows | awk '$1 == "false" { print $2; exit }'; }
+readers() { gnome_windows | awk "$AWK_FIELD"'field("resizable") == "true" { print field("id") }'; }
+settings_window() { gnome_windows | awk "$AWK_FIELD"'field("resizable") == "false" { print field("id"); exit }'; }
 # gnome_close ID: the window's close box, as the shell's title bar sends it.
 gnome_close() {
     shell_eval "global.get_window_actors().map(a => a.meta_window).filter(w => w.get_id() == $1).forEach(w => w.delete(global.get_current_time())); true" >/dev/null

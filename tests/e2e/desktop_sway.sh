@@ -53,13 +53,17 @@ CONF
     wait_until "$E2E_PATIENCE" grep -q ready "$E2E_TMP/wlpointer.log" || fail "wlpointer: $(cat "$E2E_TMP/wlpointer.log")"
     XDG_DATA_DIRS=$SYSTEM_DATA_DIRS "${as_sway_user[@]}" mako >"$E2E_TMP/mako.log" 2>&1 &
     session_pids+=($!)
-    XDG_DATA_DIRS=$SYSTEM_DATA_DIRS "${as_sway_user[@]}" waybar >"$E2E_TMP/waybar.log" 2>&1 &
-    session_pids+=($!)
     wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "mako did not take $NOTIFICATIONS"
-    wait_until "$E2E_PATIENCE" bus_has_owner "$WATCHER" || fail "waybar started no watcher"
-    wait_until "$E2E_PATIENCE" host_registered || fail "waybar registered no StatusNotifierItem host"
+    [[ $1 == later ]] || tray_start
     sni_notify_monitor
     DESKTOP_PROGRAM=("${as_sway_user[@]}" env XDG_CURRENT_DESKTOP=sway XDG_SESSION_DESKTOP=sway)
+}
+# tray_start: waybar, whose tray is the host and the watcher.
+tray_start() {
+    XDG_DATA_DIRS=$SYSTEM_DATA_DIRS "${as_sway_user[@]}" waybar >"$E2E_TMP/waybar.log" 2>&1 &
+    session_pids+=($!)
+    wait_until "$E2E_PATIENCE" bus_has_owner "$WATCHER" || fail "waybar started no watcher"
+    wait_until "$E2E_PATIENCE" host_registered || fail "waybar registered no StatusNotifierItem host"
 }
 sway_up() { compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.$SWAY_PID.sock" >/dev/null && compgen -G "$XDG_RUNTIME_DIR/wayland-[0-9]" >/dev/null; }
 
@@ -83,7 +87,7 @@ notice_click() {
 }
 count_is_number() { [[ $($1) == "$2" ]]; }
 
-# The program's windows in sway's tree, "TYPE ID" each. sway tiles the reading window and floats
+# The program's windows in sway's tree, "type=TYPE id=ID" each. sway tiles the reading window and floats
 # the settings window, whose size is fixed.
 sway_windows() {
     swaymsg -t get_tree -r | python3 -c '
@@ -91,7 +95,7 @@ import json, sys
 pid = int(sys.argv[1])
 def walk(node):
     if node.get("pid") == pid and node.get("name") == "Quillmere":
-        print(node["type"], node["id"])
+        print("type=%s id=%s" % (node["type"], node["id"]))
     for child in node.get("nodes", []) + node.get("floating_nodes", []):
         walk(child)
 walk(json.load(sys.stdin))' "$APP_PID"
@@ -110,8 +114,8 @@ walk(json.load(sys.stdin))' "$(readers | head -n 1)")
     [[ -f $(dirname "$0")/../../packaging/$app_id.desktop ]] ||
         fail "the reading window's app_id '$app_id' names no desktop entry of the program"
 }
-readers() { sway_windows | awk '$1 == "con" { print $2 }'; }
-settings_window() { sway_windows | awk '$1 == "floating_con" { print $2; exit }'; }
+readers() { sway_windows | awk "$AWK_FIELD"'field("type") == "con" { print field("id") }'; }
+settings_window() { sway_windows | awk "$AWK_FIELD"'field("type") == "floating_con" { print field("id"); exit }'; }
 # The close box's request, xdg_toplevel's close.
 settings_close() { swaymsg -q "[con_id=$(settings_window)] kill"; }
 readers_close() {

@@ -7,6 +7,8 @@
 # The script runs itself once per resolution, each run in a session of its own, and compares what
 # the runs saw.
 set -euo pipefail
+# shellcheck source=tests/e2e/session.sh
+source "$(dirname "$0")/session.sh"
 
 # Cells a side; the reading dialog's are fine enough (16 x 7 px at 96 dpi) to show one clipped digit.
 declare -A GRID=([reader]=32 [about]=16 [settings]=16)
@@ -14,18 +16,17 @@ TOLERANCE=16   # the most one cell's mean brightness may differ out of 255: edge
                # at two sizes never match exactly; a clipped digit or an unscaled text differs more
 
 if [[ ${1:-} == measure ]]; then
-    # shellcheck source=tests/e2e/session.sh
-    source "$(dirname "$0")/session.sh"
     session_start
     settings_seed 'mainwindow\displyTime=1'
     echo "18,118,175,$(today_stamp);" >"$DATA_FILE"   # Psalm 119:176
 
-    # report WINDOW NAME: "NAME WxH", then the window's grid of brightness.
+    # report WINDOW NAME: "window=NAME size=WxH", then the window's cells of brightness, each
+    # "window=NAME row=R column=C mean=M".
     report() {
         local line
         line=$(window_line "$1")
-        echo "$2 $(field geom "$line" | cut -d+ -f1)"
-        "$XPROBE" cells "$1" "${GRID[$2]}" | sed "s/^/$2 cells /"
+        echo "window=$2 size=$(field geom "$line" | cut -d+ -f1)"
+        "$XPROBE" cells "$1" "${GRID[$2]}" | sed "s/^/window=$2 /"
     }
     # shown WINDOW: moves it to the corner, away from the pointer, and waits for its drawing to settle.
     shown() {
@@ -64,10 +65,13 @@ for dpi in 96 192; do
     E2E_DPI=$dpi bash "$0" measure >"$results/$dpi" || { echo "FAIL: the run at $dpi dpi failed" >&2; exit 1; }
 done
 
+# size_in WINDOW RESULTS: the window's size, WxH, in one run's results.
+size_in() { awk -v w="$1" "$AWK_FIELD"'field("window") == w && field("size") != "" { print field("size") }' "$2"; }
+
 status=0
 for window in reader about settings; do
-    at96=$(awk -v w="$window" '$1 == w && $2 != "cells" { print $2 }' "$results/96")
-    at192=$(awk -v w="$window" '$1 == w && $2 != "cells" { print $2 }' "$results/192")
+    at96=$(size_in "$window" "$results/96")
+    at192=$(size_in "$window" "$results/192")
     echo "-- $window: $at96 at 96 dpi, $at192 at 192 dpi" >&2
     IFS=x read -r w1 h1 <<<"$at96"
     IFS=x read -r w2 h2 <<<"$at192"
@@ -76,16 +80,22 @@ for window in reader about settings; do
         status=1
         continue
     fi
-    # The cells that differ most, as "row,column:difference".
-    worst=$(paste -d' ' <(awk -v w="$window" '$1 == w && $2 == "cells"' "$results/96") \
-                        <(awk -v w="$window" '$1 == w && $2 == "cells"' "$results/192") |
-        awk -v n="${GRID[$window]}" -v tol="$TOLERANCE" '{
-            for (c = 0; c < n; c++) {
-                d = $(3 + c) - $(3 + n + 2 + c); if (d < 0) d = -d
-                if (d > max) max = d
-                if (d > tol) bad = bad " " NR - 1 "," c ":" d
-            }
-        } END { printf "%d%s\n", max, bad }')
+    # The cells that differ most, as "row,column:difference"; a cell one run lacks counts as bad.
+    worst=$(awk -v w="$window" -v n="${GRID[$window]}" -v tol="$TOLERANCE" "$AWK_FIELD"'
+        field("window") != w || field("mean") == "" { next }
+        { cell = field("row") "," field("column") }
+        FILENAME == ARGV[1] { at96[cell] = field("mean"); cells96++; next }
+        !(cell in at96) { bad = bad " " cell ":missing"; next }
+        {
+            d = field("mean") - at96[cell]; if (d < 0) d = -d
+            if (d > max) max = d
+            if (d > tol) bad = bad " " cell ":" d
+            cells192++
+        }
+        END {
+            if (cells96 != n * n || cells192 != n * n) bad = bad " count:" cells96 "/" cells192
+            printf "%d%s\n", max, bad
+        }' "$results/96" "$results/192")
     echo "-- $window: largest difference of a cell $worst" >&2
     [[ $worst != *" "* ]] || { echo "FAIL: the $window window at 200 % differs from 96 dpi in cells:${worst#* }" >&2; status=1; }
 done

@@ -8,6 +8,7 @@
 set -euo pipefail
 # shellcheck source=tests/e2e/sni_session.sh
 source "$(dirname "$0")/sni_session.sh"
+leaks_left_to_the_desktop
 
 case_name=${1:?case}
 

@@ -274,6 +274,12 @@ settings_seed() {
     { echo '[Quillmere]'; printf '%s\n' "$@"; } >"$SETTINGS_FILE"
 }
 
+# leaks_left_to_the_desktop: a whole desktop loads its own plugins into the program (a platform
+# theme, Qt's Wayland plugin), which keep blocks holding the menu's icons past exit; LeakSanitizer
+# then reports them as the program's. Under a sanitizer these sessions check everything but leaks,
+# which the Xfce, XEmbed and offscreen runs and valgrind keep checking.
+leaks_left_to_the_desktop() { export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"; }
+
 # app_start [COMMAND-PREFIX...]: starts the program in $WORK, in the background. With E2E_DATE
 # set, the program's clock starts at that date and runs on. Sets APP_PID and APP_LOG.
 app_start() {

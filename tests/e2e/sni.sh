@@ -149,6 +149,9 @@ foreign-close)
     wait_notify "$count" >/dev/null
     wait_until "$E2E_PATIENCE" notify_closes_above "$closes" || fail "the other notification did not close"
     wait_until "$E2E_PATIENCE" eval '(($(notices_on_screen) == 1))' || fail "$(notices_on_screen) notifications on screen"
+    # The server's window shrinks to the one notification left; a click on it before then may
+    # miss it.
+    sleep 1
     take_default_action
     expect_one_reader
     ;;
@@ -233,6 +236,21 @@ close-notice)
     # It comes beside the day's verse: nothing of the program's was closed.
     sleep 0.5
     closed_count_above 0 && fail "the close notice closed $(closed_by_call | paste -sd' ')"
+    ;;
+notice-click)
+    # A click on the close box's notice opens a reading window, as one on the verse does. The
+    # verse is gone first, so that the notice is the only one on screen.
+    sni_session_start "$server"
+    start_program
+    wait_until "$E2E_PATIENCE" notice_shown || fail "$server shows no notification"
+    wait_until "$E2E_PATIENCE" notice_gone || fail "the day's notification did not expire"
+    item_call Activate 0 0
+    wait_until "$E2E_PATIENCE" settings_shown || fail "Activate did not show the settings window"
+    count=$(notify_count)
+    wmctrl -i -c "$(settings_window)"
+    wait_notify "$count" >/dev/null
+    take_default_action
+    expect_one_reader
     ;;
 no-tray)
     # The panel comes 5 s after the program: until then the verse still arrives and "Read"

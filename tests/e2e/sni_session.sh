@@ -40,9 +40,9 @@ sni_session_start() {
     sni_notify_monitor
 }
 
-# Every Notify and CloseNotification call on the bus and every signal of the notification
-# service, as the server received them, in notify.log: a line each, of named fields
-# (bus_recorder.py lists them).
+# Every Notify and CloseNotification call on the bus, every signal of the notification service
+# and every error reply, as the server received them, in notify.log: a line each, of named
+# fields (bus_recorder.py lists them).
 sni_notify_monitor() {
     /usr/bin/python3 "$E2E_DIR/bus_recorder.py" "$E2E_TMP/notify.log" 2>"$E2E_TMP/recorder.log" &
     session_pids+=($!)
@@ -57,6 +57,12 @@ notify_count() { notify_calls | wc -l; }
 # notify_closes: how many NotificationClosed signals went over the bus.
 notify_closes() { awk 'index($0, "member=NotificationClosed\t") == 1' "$E2E_TMP/notify.log" | wc -l; }
 notify_closes_above() { (($(notify_closes) > $1)); }
+# bus_error_seen NAME: an error reply whose name holds NAME went over the bus since the recorder
+# started.
+bus_error_seen() {
+    awk -F'\t' -v name="$1" "$AWK_FIELD"'index(field("error"), name) { found = 1; exit } END { exit !found }' \
+        "$E2E_TMP/notify.log"
+}
 # closed_by_call: the id of each notification closed by a CloseNotification call, one a line.
 closed_by_call() {
     local call

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A Windows console program that shows the wine checks what a user sees on the desktop, one line
 // per thing, fields as NAME=VALUE separated by tabs:
-//   win_probe windows            the visible top-level windows: handle, process, class, title, box
+//   win_probe windows            the visible top-level windows: handle, process, class, title, box,
+//                                whether it is the active one
 //   win_probe tray               the shell's notification area windows and their boxes
 //   win_probe desktop            opens the desktop and keeps it open until ended
 // Boxes are in screen coordinates, x y width height.
@@ -42,11 +43,12 @@ void printWindow(HWND window)
     GetWindowRect(window, &box);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    std::wprintf(L"window=0x%llx\tpid=%lu\tclass=%ls\ttitle=%ls\tx=%ld\ty=%ld\tw=%ld\th=%ld\n",
-                 static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(window)),
-                 static_cast<unsigned long>(process), className(window).c_str(),
-                 windowText(window).c_str(), box.left, box.top, box.right - box.left,
-                 box.bottom - box.top);
+    std::wprintf(
+        L"window=0x%llx\tpid=%lu\tclass=%ls\ttitle=%ls\tx=%ld\ty=%ld\tw=%ld\th=%ld\tactive=%d\n",
+        static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(window)),
+        static_cast<unsigned long>(process), className(window).c_str(), windowText(window).c_str(),
+        box.left, box.top, box.right - box.left, box.bottom - box.top,
+        window == GetForegroundWindow() ? 1 : 0);
 }
 
 BOOL CALLBACK onTopLevel(HWND window, LPARAM)

@@ -10,8 +10,8 @@
  *   xprobe hash WINDOW         print a hash of the window's pixels, to tell whether two windows
  *                              show the same thing
  *   xprobe cells WINDOW N      print the mean brightness (0 to 255) of each cell of an N x N grid
- *                              laid over the window, a row per line, to compare two windows whose
- *                              sizes differ
+ *                              laid over the window, a line per cell ("row=R column=C mean=M",
+ *                              counted from 0), to compare two windows whose sizes differ
  *   xprobe wm-ready            wait (up to 30 s) until the window manager takes charge of a new
  *                              window; exit 1 when it never does
  *   xprobe launch [--settle MS] CMD [ARG...]
@@ -269,9 +269,9 @@ static int cellsOfWindow(Display *display, const char *id, const char *count)
                     sum += (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / 3.0;
                     ++pixels;
                 }
-            printf("%s%d", column ? " " : "", pixels ? (int)(sum / pixels + 0.5) : 0);
+            printf("row=%d column=%d mean=%d\n", row, column,
+                   pixels ? (int)(sum / pixels + 0.5) : 0);
         }
-        putchar('\n');
     }
     XDestroyImage(image);
     return 0;
