@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# The one choice of Qt: -DQUILLMERE_QT=5 or 6. Left empty, the first of quillmere_qt_preference
-# that is installed with every component asked for; the choice is kept in the build folder's cache.
+# The one choice of Qt: -DQUILLMERE_QT=5 or 6. Left empty, Qt 6 where it is installed with every
+# component asked for, else Qt 5; the choice is kept in the build folder's cache.
 # Callers link the versionless targets (Qt::Core, Qt::Widgets...), which both Qt 5.15 and Qt 6
 # define, so nothing else names the version.
 #
@@ -10,8 +10,7 @@ set_property(CACHE QUILLMERE_QT PROPERTY STRINGS "" 5 6)
 
 set(quillmere_qt5_minimum 5.15)
 set(quillmere_qt6_minimum 6.4)
-# Qt 5 first while the Qt 6 suite is still being mended.
-set(quillmere_qt_preference 5 6)
+set(quillmere_qt_preference 6 5)
 
 macro(quillmere_find_qt)
     if(NOT QUILLMERE_QT)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds Quillmere and runs the whole test suite: once in a plain build, the Windows program under
-# wine, once with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, the start-up's
-# threads with ThreadSanitizer, then each fuzz target for a bounded time.
+# Builds Quillmere and runs the whole test suite: in a plain build against Qt 5 and in one against
+# Qt 6, the Windows program under wine, once with AddressSanitizer, UndefinedBehaviorSanitizer and
+# LeakSanitizer, the start-up's threads with ThreadSanitizer, then each fuzz target for a bounded
+# time. The sanitizers and the fuzzers build against Qt 5 alone: under LeakSanitizer, Qt 6's D-Bus
+# module keeps blocks that the fast unwinder cannot trace to a function a suppression could name.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -23,7 +25,8 @@ run_suite() { # run_suite BUILD-DIR [CMAKE-ARGUMENT...] [-- CTEST-ARGUMENT...]
     ctest --test-dir "$build" --output-on-failure -j"$jobs" "${select[@]}"
 }
 
-run_suite "$root/build"
+run_suite "$root/build" -DQUILLMERE_QT=5
+run_suite "$root/build-qt6" -DQUILLMERE_QT=6
 
 # The Windows program, cross-built against Qt built from Debian's source, checked under wine.
 "$root/scripts/build-windows.sh" "$root/build-windows"
@@ -32,10 +35,10 @@ ctest --test-dir "$root/build-windows" --output-on-failure -j"$jobs"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0
-run_suite "$root/build-sanitize" -DQUILLMERE_SANITIZE=ON
+run_suite "$root/build-sanitize" -DQUILLMERE_QT=5 -DQUILLMERE_SANITIZE=ON
 
 # The text is read on a worker thread while the toolkit starts: the tests labelled "threads".
 export TSAN_OPTIONS=halt_on_error=1:suppressions=$root/tests/sanitizers/tsan.supp
-run_suite "$root/build-tsan" -DQUILLMERE_SANITIZE_THREAD=ON -- -L threads
+run_suite "$root/build-tsan" -DQUILLMERE_QT=5 -DQUILLMERE_SANITIZE_THREAD=ON -- -L threads
 
-"$root/tests/fuzz/run_fuzzers.sh" "$root/build-fuzz" "${QUILLMERE_FUZZ_SECONDS:-60}"
+QUILLMERE_QT=5 "$root/tests/fuzz/run_fuzzers.sh" "$root/build-fuzz" "${QUILLMERE_FUZZ_SECONDS:-60}"

@@ -5,6 +5,8 @@
 # did it is kept in <build folder>/artifacts/<target>/.
 #
 #   tests/fuzz/run_fuzzers.sh <build folder> <seconds per target>
+#
+# QUILLMERE_QT=5 or 6 in the environment chooses the Qt, as -DQUILLMERE_QT does for the build.
 set -euo pipefail
 if (($# != 2)); then
     echo "usage: $0 <build folder> <seconds per target>" >&2
@@ -15,7 +17,7 @@ root=$(cd "$here/../.." && pwd)
 build=$1
 seconds=$2
 
-cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ > /dev/null
+cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ ${QUILLMERE_QT:+-DQUILLMERE_QT="$QUILLMERE_QT"} > /dev/null
 cmake --build "$build" -j"$(nproc)"
 
 # The corpus grows while the targets run: they work on a copy, so that the repository keeps only

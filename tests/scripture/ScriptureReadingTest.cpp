@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -142,7 +143,7 @@ void ScriptureReadingTest::buildsOnce()
 
 void ScriptureReadingTest::destroyedUnbuilt()
 {
-    for (const QString &path : qAsConst(paths))
+    for (const QString &path : std::as_const(paths))
         ScriptureReading reading(path);
 }
 
