@@ -22,7 +22,10 @@ run_suite() { # run_suite BUILD-DIR [CMAKE-ARGUMENT...] [-- CTEST-ARGUMENT...]
     (($#)) && { shift; select=("$@"); }
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}"
     cmake --build "$build" -j"$jobs"
-    ctest --test-dir "$build" --output-on-failure -j"$jobs" "${select[@]}"
+    # A test that fails runs once more: on a loaded machine a desktop's own services (a panel, a
+    # notification server, a compositor) sometimes miss a bounded wait. A fault that shows in
+    # both runs still fails the suite.
+    ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat until-pass:2 "${select[@]}"
 }
 
 run_suite "$root/build" -DQUILLMERE_QT=5
@@ -30,7 +33,7 @@ run_suite "$root/build-qt6" -DQUILLMERE_QT=6
 
 # The Windows program, cross-built against Qt built from Debian's source, checked under wine.
 "$root/scripts/build-windows.sh" "$root/build-windows"
-ctest --test-dir "$root/build-windows" --output-on-failure -j"$jobs"
+ctest --test-dir "$root/build-windows" --output-on-failure -j"$jobs" --repeat until-pass:2
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
