@@ -16,7 +16,7 @@
 #   member=<another signal> sender= args=
 #   error=<error name> sender= destination= message=
 # actions is the list joined with commas ("default,Read"); urgency is "<type> <value>", so that
-# "byte 1" tells the byte the specification asks for from any other integer; image is the
+# "byte 1" tells the byte the notification protocol asks for from any other integer; image is the
 # image-data hint's "<width>x<height>"; a hint that is not there is empty.
 import os
 import sys
