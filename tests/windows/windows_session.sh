@@ -223,6 +223,19 @@ app_start() { # app_start FOLDER EXE [ARGUMENT...]
 
 app_exited() { ! kill -0 "$APP_PID" 2>/dev/null; }
 
+# app_attach EXE-NAME: APP_PID follows the running program of that executable from now on, for a
+# program whose starter does not wait for it (wine's start returns at once for a shortcut, even
+# with /wait). The probe holds the program's process and ends with its exit code.
+app_attach() {
+    local held=$work/attach.$APP_COUNT.out
+    session_pids+=("$APP_PID")
+    wine "$PROBE" wait "$1" >"$held" 2>&1 &
+    APP_PID=$!
+    wait_until "$PATIENCE" attach_settled "$held" || fail "the probe found no $1 to hold"
+    grep -q '^holding' "$held" || fail "the probe could not hold $1: $(tr -d '\r' <"$held")"
+}
+attach_settled() { grep -q '^holding' "$1" || app_exited; }
+
 app_wait_exit() { # app_wait_exit: waits for the program; APP_STATUS is its exit code
     wait_until "$PATIENCE" app_exited || fail "the program did not end"
     APP_STATUS=0
