@@ -121,13 +121,7 @@ foreign-action)
     wait_until "$E2E_PATIENCE" notice_shown || fail "$server shows no notification"
     # Once the program's own is gone, another program's notification with a default action.
     wait_until "$E2E_PATIENCE" notice_gone || fail "the day's notification did not expire"
-    count=$(notify_count)
-    notify-send -A default=Open --wait "Another program" "Its own notification" >"$E2E_TMP/other.out" 2>&1 &
-    other=$!
-    session_pids+=("$other")
-    wait_notify "$count" >/dev/null
-    take_default_action
-    wait_until "$E2E_PATIENCE" eval "! kill -0 $other 2>/dev/null" || fail "notify-send saw no action"
+    other_notice_taken take_default_action
     grep -qx default "$E2E_TMP/other.out" || fail "the other notification's action was not taken: $(cat "$E2E_TMP/other.out")"
     sleep 1
     count_is readers 0 || fail "another program's notification opened a reading dialog"
@@ -174,13 +168,7 @@ server-restart)
         xfce4-notifyd) sni_xfce4_notifyd ;;
     esac
     wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "the new $server did not take $NOTIFICATIONS"
-    count=$(notify_count)
-    notify-send -A default=Open --wait "Another program" "Its own notification" >"$E2E_TMP/other.out" 2>&1 &
-    other=$!
-    session_pids+=("$other")
-    wait_notify "$count" >/dev/null
-    take_default_action
-    wait_until "$E2E_PATIENCE" eval "! kill -0 $other 2>/dev/null" || fail "notify-send saw no action"
+    other_notice_taken take_default_action
     sleep 1
     count_is readers 0 || fail "the new server's notification opened a reading dialog"
     count=$(notify_count)

@@ -78,6 +78,20 @@ wait_notify() {
     wait_until "$E2E_PATIENCE" notify_count_above "$1" || fail "no notification was sent"
     last_notify
 }
+# other_notice_taken TAKE...: another program's notification with a default action, as
+# notify-send sends it; once it has gone out, the command TAKE... takes its default action, and
+# notify-send must see the action before the wait ends. What notify-send printed (the action's
+# name) is left in $E2E_TMP/other.out.
+other_notice_taken() {
+    local count other
+    count=$(notify_count)
+    notify-send -A default=Open --wait "Another program" "Its own notification" >"$E2E_TMP/other.out" 2>&1 &
+    other=$!
+    session_pids+=("$other")
+    wait_notify "$count" >/dev/null
+    "$@"
+    wait_until "$E2E_PATIENCE" eval "! kill -0 $other 2>/dev/null" || fail "notify-send saw no action"
+}
 # expect_field LINE NAME VALUE WHAT: the field NAME of the recorded LINE is VALUE.
 expect_field() {
     [[ $2 =~ ^[0-9]+$ ]] && fail "expect_field takes a field's name, not its place ($2)"
