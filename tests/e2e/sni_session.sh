@@ -90,7 +90,7 @@ other_notice_taken() {
     session_pids+=("$other")
     wait_notify "$count" >/dev/null
     "$@"
-    wait_until "$E2E_PATIENCE" eval "! kill -0 $other 2>/dev/null" || fail "notify-send saw no action"
+    wait_until "$E2E_PATIENCE" process_ended "$other" || fail "notify-send saw no action"
 }
 # expect_field LINE NAME VALUE WHAT: the field NAME of the recorded LINE is VALUE.
 expect_field() {

@@ -30,6 +30,8 @@ session_pids=()
 timeout 300 wineboot -i >/dev/null 2>&1 || { echo "wineboot could not set up the prefix" >&2; exit 1; }
 
 WAIT_POLL=0.1
+# shellcheck source=tests/support/wait.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
 # Seconds any one expected thing may take on a loaded machine.
 PATIENCE=60
 # The first start of a fresh prefix sets it up, which takes a while.
@@ -63,17 +65,6 @@ fail() {
 
 ok() {
     echo "ok: $*"
-}
-
-# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds; false when time runs out.
-wait_until() {
-    local limit=$1
-    shift
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep "$WAIT_POLL"
-    done
 }
 
 # Runs a Windows console program and prints what it wrote, with the line ends made Unix ones.
@@ -221,10 +212,8 @@ app_start() { # app_start FOLDER EXE [ARGUMENT...]
     APP_PID=$!
 }
 
-app_exited() { ! kill -0 "$APP_PID" 2>/dev/null; }
-
 app_wait_exit() { # app_wait_exit: waits for the program; APP_STATUS is its exit code
-    wait_until "$PATIENCE" app_exited || fail "the program did not end"
+    wait_until "$PATIENCE" process_ended "$APP_PID" || fail "the program did not end"
     APP_STATUS=0
     wait "$APP_PID" || APP_STATUS=$?
 }
