@@ -37,6 +37,14 @@ readers_close() {
 # What a desktop's file checks of the reading window besides (desktop_sway.sh: its app_id).
 reader_checks() { :; }
 
+# The notifications on screen are the desktop's file's `notices`, a line each, shown by
+# NOTIFICATION_SERVER; the one on screen takes a left click in its middle.
+notices_gone() { count_is notices 0; }
+notice_click() {
+    wait_until "$E2E_PATIENCE" count_is notices 1 || fail "$NOTIFICATION_SERVER shows no notification"
+    click_settled "$(notices)"
+}
+
 # The icon's middle click, as the host passes it on.
 icon_middle_click() {
     item_ready
@@ -62,8 +70,8 @@ host_dropped_item() { :; }
 desktop=${1:?desktop}
 case_name=${2:?case}
 # A desktop's file sets its parts up (desktop_start TRAY, TRAY "no" leaving the tray out where
-# the desktop can), tells how the program is started there (DESKTOP_PROGRAM) and clicks its
-# notification (notice_click).
+# the desktop can), tells how the program is started there (DESKTOP_PROGRAM), lists its
+# notifications (notices) and, where the defaults above do not fit, clicks them (notice_click).
 tray=yes
 case $desktop in
 lxqt | plasma | sway)

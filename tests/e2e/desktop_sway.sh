@@ -75,17 +75,17 @@ pointer_click() {
     swaymsg -q seat - cursor release "button$button"
 }
 
-# mako's notifications on screen, by its own interface (makoctl's output differs between versions).
+# mako's notifications on screen, a line each, by its own interface (makoctl's output differs
+# between versions).
 notices() {
     gdbus call --session --dest "$NOTIFICATIONS" --object-path /fr/emersion/Mako \
-        --method fr.emersion.Mako.ListNotifications | grep -o "'app-name'" | wc -l
+        --method fr.emersion.Mako.ListNotifications | grep -o "'app-name'"
 }
-notices_gone() { count_is_number notices 0; }
+# No X windows to click: the press goes where mako's config puts the notification.
 notice_click() {
-    wait_until "$E2E_PATIENCE" count_is_number notices 1 || fail "mako shows no notification"
+    wait_until "$E2E_PATIENCE" count_is notices 1 || fail "mako shows no notification"
     pointer_click 640 400
 }
-count_is_number() { [[ $($1) == "$2" ]]; }
 
 # The program's windows in sway's tree, "type=TYPE id=ID" each. sway tiles the reading window and floats
 # the settings window, whose size is fixed.
