@@ -27,10 +27,12 @@ leaks_left_to_the_desktop
 SKIPPED=77 # the test's SKIP_RETURN_CODE
 
 # The windows of the program; the desktop's file replaces them where X11 does not show them.
-settings_close() { wmctrl -i -c "$(settings_window)"; }
+# window_close ID: the window's close box, as the window manager sends it.
+window_close() { wmctrl -i -c "$1"; }
+settings_close() { window_close "$(settings_window)"; }
 readers_close() {
     local window
-    for window in $(readers); do wmctrl -i -c "$window"; done
+    for window in $(readers); do window_close "$window"; done
     wait_until "$E2E_PATIENCE" count_is readers 0 || fail "the reading windows did not close"
 }
 

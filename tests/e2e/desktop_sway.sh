@@ -116,10 +116,5 @@ walk(json.load(sys.stdin))' "$(readers | head -n 1)")
 }
 readers() { sway_windows | awk "$AWK_FIELD"'field("type") == "con" { print field("id") }'; }
 settings_window() { sway_windows | awk "$AWK_FIELD"'field("type") == "floating_con" { print field("id"); exit }'; }
-# The close box's request, xdg_toplevel's close.
-settings_close() { swaymsg -q "[con_id=$(settings_window)] kill"; }
-readers_close() {
-    local window
-    for window in $(readers); do swaymsg -q "[con_id=$window] kill"; done
-    wait_until "$E2E_PATIENCE" count_is readers 0 || fail "the reading windows did not close"
-}
+# window_close ID: the close box's request, xdg_toplevel's close.
+window_close() { swaymsg -q "[con_id=$1] kill"; }
