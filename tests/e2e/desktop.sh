@@ -139,12 +139,6 @@ click_settled() {
     fail "window $1 keeps moving"
 }
 
-expect_one_reader() {
-    wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading window opened"
-    sleep 1
-    count_is readers 1 || fail "$(readers | wc -l) reading windows opened"
-}
-
 # The item shows a picture: a named icon or pixels of its own.
 item_has_picture() {
     [[ $(item_property IconName) != "(<''>,)" || $(item_property IconPixmap) == *"[("[1-9]* ]]
@@ -198,9 +192,7 @@ main)
     item_has_picture || fail "the icon has no picture: $(item_property IconName) $(item_property IconPixmap | head -c 200)"
     entries=$(menu_labels)
     [[ $entries == "Today verse...;About...;Settings...;Quit" ]] || fail "the menu lists '$entries'"
-    menu_click Quit
-    app_wait_exit
-    ((APP_STATUS == 0)) || fail "exit code $APP_STATUS after Quit"
+    quit_by_menu
     expect_todays_entry
     ;;
 late-tray)

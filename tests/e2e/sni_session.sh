@@ -26,18 +26,23 @@ sni_session_start() {
     sni_panel_config
     sni_xfconfd_start
 
-    case $server in
-        dunst) sni_dunst ;;
-        xfce4-notifyd) sni_xfce4_notifyd ;;
-        none) ;;
-        *) fail "unknown notification server $server" ;;
-    esac
-    [[ $server == none ]] ||
+    if [[ $server != none ]]; then
+        sni_server_start "$server"
         wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "$server did not take $NOTIFICATIONS"
+    fi
 
     [[ ${SNI_PANEL:-} == later ]] || sni_panel_start
     events_watch_start
     sni_notify_monitor
+}
+
+# sni_server_start SERVER: the notification server SERVER, dunst or xfce4-notifyd.
+sni_server_start() {
+    case $1 in
+        dunst) sni_dunst ;;
+        xfce4-notifyd) sni_xfce4_notifyd ;;
+        *) fail "unknown notification server $1" ;;
+    esac
 }
 
 # Every Notify and CloseNotification call on the bus, every signal of the notification service
@@ -173,6 +178,20 @@ menu_click() { # menu_click LABEL
     [[ -n $id ]] || fail "the menu has no entry '$1': $(menu_labels)"
     gdbus call --session --dest "$(item_service)" --object-path "$(menu_path)" \
         --method com.canonical.dbusmenu.Event -- "$id" clicked '<0>' 0 >/dev/null
+}
+
+# quit_by_menu: Quit from the item's menu ends the program with the exit code 0.
+quit_by_menu() {
+    menu_click Quit
+    app_wait_exit
+    ((APP_STATUS == 0)) || fail "exit code $APP_STATUS after Quit"
+}
+
+# expect_one_reader: one reading window opens, and no second one follows.
+expect_one_reader() {
+    wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading window opened"
+    sleep 1
+    count_is readers 1 || fail "$(readers | wc -l) reading windows opened"
 }
 
 # ---- the desktop's parts --------------------------------------------------------------------
