@@ -36,6 +36,8 @@ WAIT_POLL=0.05     # seconds between two looks at the X server or a file
 E2E_PATIENCE=30    # seconds any one expected thing may take on a loaded machine
 # shellcheck source=tests/support/wait.sh
 source "$E2E_DIR/../support/wait.sh"
+# shellcheck source=tests/support/xvfb.sh
+source "$E2E_DIR/../support/xvfb.sh"
 # The desktop's own programs need the system's data folders, which the program's are not.
 SYSTEM_DATA_DIRS=/usr/local/share:/usr/share
 
@@ -167,14 +169,7 @@ session_start() {
 
 # x_server_start [XVFB-OPTION...]: an Xvfb on a free display, which DISPLAY then names.
 x_server_start() {
-    local displayfile=$E2E_TMP/display
-    : >"$displayfile"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 "$@" -nolisten tcp -noreset \
-        3>"$displayfile" >"$E2E_TMP/xvfb.log" 2>&1 &
-    session_pids+=($!)
-    wait_until "$E2E_PATIENCE" grep -q '[0-9]' "$displayfile" || fail "Xvfb did not start"
-    DISPLAY=:$(tr -dc 0-9 <"$displayfile")
-    export DISPLAY
+    xvfb_start "$E2E_TMP" 1280x800x24 "$E2E_PATIENCE" "$@"
     wait_until "$E2E_PATIENCE" x_server_answers || fail "Xvfb does not answer on $DISPLAY"
 }
 

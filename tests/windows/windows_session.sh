@@ -32,6 +32,8 @@ timeout 300 wineboot -i >/dev/null 2>&1 || { echo "wineboot could not set up the
 WAIT_POLL=0.1
 # shellcheck source=tests/support/wait.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
+# shellcheck source=tests/support/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 # Seconds any one expected thing may take on a loaded machine.
 PATIENCE=60
 # The first start of a fresh prefix sets it up, which takes a while.
@@ -108,14 +110,7 @@ desktop_start() {
     for tool in Xvfb xdotool; do
         command -v "$tool" >/dev/null || fail "missing $tool: run scripts/install-deps.sh windows"
     done
-    local displayfile=$scratch/display
-    : >"$displayfile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$displayfile" \
-        >"$scratch/xvfb.log" 2>&1 &
-    session_pids+=($!)
-    wait_until "$PATIENCE" grep -q '[0-9]' "$displayfile" || fail "Xvfb did not start"
-    DISPLAY=:$(tr -dc 0-9 <"$displayfile")
-    export DISPLAY
+    xvfb_start "$scratch" 1024x768x24 "$PATIENCE"
     run_windows reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
     run_windows reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
     # The taskbar with its notification area, which wine 9 and later leave off by default.
