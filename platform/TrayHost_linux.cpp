@@ -26,9 +26,11 @@ const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 // The bus's answer for a name nobody owns, where the call asked it to start nobody.
 const QString nameHasNoOwner = QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
-// Qt 5 makes a D-Bus icon where the watcher reports a registered host; Qt 6 wherever the watcher's
-// name has an owner, host or not.
-constexpr bool qtAsksForHost = QT_VERSION < QT_VERSION_CHECK(6, 0, 0);
+// Qt 5 and Qt 6.4 (Debian 12) make a D-Bus icon where the watcher reports a registered host;
+// Qt 6.8 (Debian 13) wherever the watcher's name has an owner, host or not. Qt asks once, when the
+// first icon is made, and keeps its answer: an icon made between a panel's watcher and its host
+// (waybar, on a loaded machine) stays an XEmbed icon, with nowhere to dock on Wayland.
+constexpr bool qtAsksForHost = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
 // How long a watcher that does not answer holds back the first balloon. It is asked on in the
 // background, and the icon comes once it answers.
 constexpr int watcherPatienceMs = 2000;
