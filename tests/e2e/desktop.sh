@@ -17,6 +17,9 @@
 #          sent again twice (two middle clicks), then one click on it opens one reading window,
 #          and the taken notification is closed; the close box's notice, then the verse again,
 #          then one click on it opens one reading window too.
+#   dropped  (gnome) the host forgets the program's item twice while the program still owns its
+#          name: each time the icon comes back in the top bar, and a middle click on it shows
+#          the verse; a host that drops every registration gets no more than three.
 # Usage: desktop.sh DESKTOP CASE, DESKTOP plasma, lxqt, sway, sway-late, gnome (with the
 # AppIndicator extension) or gnome-noext (without it).
 set -euo pipefail
@@ -44,20 +47,23 @@ icon_middle_click() {
 }
 
 # item_ready: waits for the program's item. The program shows its icon anew around the settings
-# window, and a host may list it a moment after it was gone.
+# window, and registers it again where the host has dropped it; a host may list it a moment
+# after it was gone. Where the host dropped it, the icon must be back in front of the user.
 item_ready() {
-    wait_until "$E2E_PATIENCE" item_registered && return 0
     local reason
-    reason=$(host_dropped_item)
-    if [[ -n $reason ]]; then
-        note "skipped: the tray host dropped the program's item by a fault of its own: $reason"
-        exit "$SKIPPED"
+    if ! wait_until "$E2E_PATIENCE" item_registered; then
+        reason=$(host_dropped_item)
+        fail "the program's item is not registered${reason:+ (the host dropped it: $reason)}; the watcher lists $(watcher_property RegisteredStatusNotifierItems)"
     fi
-    fail "the program's item is not registered; the watcher lists $(watcher_property RegisteredStatusNotifierItems)"
+    reason=$(host_dropped_item)
+    [[ -z $reason ]] || wait_until "$E2E_PATIENCE" item_seen ||
+        fail "the host dropped the program's item ($reason), and its icon did not come back"
 }
 # host_dropped_item: the host's own report of a fault for which it dropped the item, if it made
 # one; the desktop's file knows where the host reports.
 host_dropped_item() { :; }
+# item_seen: the item's icon is where the user looks for it; the desktop's file knows where.
+item_seen() { item_registered; }
 
 desktop=${1:?desktop}
 case_name=${2:?case}
@@ -139,6 +145,8 @@ expect_one_reader() {
 item_has_picture() {
     [[ $(item_property IconName) != "(<''>,)" || $(item_property IconPixmap) == *"[("[1-9]* ]]
 }
+
+drops_are() { [[ $(drops_made) == "$1" ]]; }
 
 # one_notice_other_than WINDOW: one notification on screen, and not that one.
 one_notice_other_than() { [[ $(notices) != "$1" ]] && count_is notices 1; }
@@ -265,6 +273,34 @@ history)
     middle_click
     notice_click
     expect_one_reader
+    ;;
+dropped)
+    # The host forgets the program's item while the program still owns its name, as GNOME's
+    # AppIndicator extension does when its own set-up of the item fails: the program registers
+    # it again, once for each drop, and the icon is back in front of the user and answers a
+    # real click. A host that drops every registration gets three more, then none until the
+    # program shows its icon again of its own accord.
+    [[ $tray == yes ]] || fail "the dropped case needs the icon"
+    app_start "${DESKTOP_PROGRAM[@]}"
+    item_ready
+    wait_until "$E2E_PATIENCE" item_seen || fail "the program's icon is not in front of the user"
+    wait_notify 0 >/dev/null
+    for drop in 1 2; do
+        host_drops_item
+        wait_until "$E2E_PATIENCE" item_seen || fail "drop $drop: the icon did not come back"
+    done
+    middle_click
+    settings_round
+    wait_until "$E2E_PATIENCE" item_seen || fail "the icon did not come back after the settings window"
+    host_drops_every_item
+    host_drops_item
+    wait_until "$E2E_PATIENCE" drops_are 3 ||
+        fail "the program registered its item $(drops_made) times again where every registration was dropped"
+    sleep 2
+    drops_are 3 || fail "the program kept registering its item: $(drops_made) times"
+    host_keeps_items
+    quit_by_signal TERM
+    expect_todays_entry
     ;;
 *) fail "unknown case $case_name" ;;
 esac

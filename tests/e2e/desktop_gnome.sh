@@ -134,6 +134,41 @@ desktop_service_file() {
 # proxy's set-up fails ("Argument two may not be null"), and says so in the shell's log.
 # The program's is the only item on the test's bus.
 host_dropped_item() { grep -m 1 "While initalizing proxy for" "$E2E_TMP/gnome-shell.log" || true; }
+item_seen() { item_registered && indicator_shown; }
+
+# The extension's indicators in the top bar, in JS.
+INDICATORS='Object.entries(Main.panel.statusArea).filter(([role, b]) => b && role.startsWith("appindicator-")).map(([, b]) => b)'
+# host_drops_item: the extension drops the program's item as it does when its set-up of the item
+# fails: it destroys the indicator, which takes the icon away and tells the bus the item is gone.
+host_drops_item() {
+    shell_is "const i = $INDICATORS; i.forEach(b => b._indicator.destroy()); i.length" 1 ||
+        fail "the top bar has no indicator to drop"
+}
+# host_drops_every_item: from now on the extension drops each item right after registering it;
+# drops_made counts those, and host_keeps_items ends it.
+host_drops_every_item() {
+    shell_eval "$(cat <<'JS'
+const { Gio, GLib } = imports.gi;
+global.quillmereDrops = 0;
+global.quillmereDropping = Gio.DBus.session.signal_subscribe(null, 'org.kde.StatusNotifierWatcher',
+    'StatusNotifierItemRegistered', '/StatusNotifierWatcher', null, Gio.DBusSignalFlags.NONE,
+    (connection, sender, path, iface, signal, parameters) => {
+        const [id] = parameters.deep_unpack();
+        GLib.idle_add(GLib.PRIORITY_DEFAULT, () => {
+            Object.entries(Main.panel.statusArea)
+                .filter(([role, b]) => b && role === `appindicator-${id}`).map(([, b]) => b)
+                .forEach(b => { global.quillmereDrops++; b._indicator.destroy(); });
+            return GLib.SOURCE_REMOVE;
+        });
+    });
+true
+JS
+)" >/dev/null || fail "the extension cannot be made to drop every item"
+}
+drops_made() { shell_eval 'global.quillmereDrops'; }
+host_keeps_items() {
+    shell_eval 'imports.gi.Gio.DBus.session.signal_unsubscribe(global.quillmereDropping); true' >/dev/null
+}
 
 # box_of ACTOR: "x=X y=Y width=W height=H" of the actor on screen, in JS.
 box_of() {
