@@ -19,7 +19,7 @@
 #          then one click on it opens one reading window too.
 #   dropped  (gnome) the host forgets the program's item twice while the program still owns its
 #          name: each time the icon comes back in the top bar, and a middle click on it shows
-#          the verse; a host that drops every registration gets no more than three.
+#          the verse; a host that drops every registration gets no more than three more.
 # Usage: desktop.sh DESKTOP CASE, DESKTOP plasma, lxqt, sway, sway-late, gnome (with the
 # AppIndicator extension) or gnome-noext (without it).
 set -euo pipefail
@@ -147,6 +147,14 @@ item_has_picture() {
 }
 
 drops_are() { [[ $(drops_made) == "$1" ]]; }
+drops_above() { (($(drops_made) > $1)); }
+# drops_settle: no registration of the program's comes for 2 s.
+drops_settle() {
+    local before
+    before=$(drops_made)
+    sleep 2
+    drops_are "$before"
+}
 
 # one_notice_other_than WINDOW: one notification on screen, and not that one.
 one_notice_other_than() { [[ $(notices) != "$1" ]] && count_is notices 1; }
@@ -278,26 +286,29 @@ dropped)
     # The host forgets the program's item while the program still owns its name, as GNOME's
     # AppIndicator extension does when its own set-up of the item fails: the program registers
     # it again, once for each drop, and the icon is back in front of the user and answers a
-    # real click. A host that drops every registration gets three more, then none until the
-    # program shows its icon again of its own accord.
+    # real click. A host that drops every registration gets no more than three, then none until
+    # the program shows its icon again of its own accord.
     [[ $tray == yes ]] || fail "the dropped case needs the icon"
     app_start "${DESKTOP_PROGRAM[@]}"
     item_ready
     wait_until "$E2E_PATIENCE" item_seen || fail "the program's icon is not in front of the user"
     wait_notify 0 >/dev/null
+    # Each show of the icon has three registrations for drops; the extension drops some by
+    # itself besides, so one drop is made for each show.
     for drop in 1 2; do
         host_drops_item
+        # What the harness asks of the item right after a drop waits for it to be listed again.
+        [[ $(item_property Status) == "(<'Active'>,)" ]] || fail "drop $drop: the item's status is $(item_property Status)"
         wait_until "$E2E_PATIENCE" item_seen || fail "drop $drop: the icon did not come back"
+        ((drop == 2)) || middle_click
+        settings_round
+        wait_until "$E2E_PATIENCE" item_seen || fail "the icon did not come back after the settings window"
     done
-    middle_click
-    settings_round
-    wait_until "$E2E_PATIENCE" item_seen || fail "the icon did not come back after the settings window"
     host_drops_every_item
     host_drops_item
-    wait_until "$E2E_PATIENCE" drops_are 3 ||
-        fail "the program registered its item $(drops_made) times again where every registration was dropped"
-    sleep 2
-    drops_are 3 || fail "the program kept registering its item: $(drops_made) times"
+    wait_until "$E2E_PATIENCE" drops_above 0 || fail "the program did not register its item again"
+    wait_until "$E2E_PATIENCE" drops_settle || fail "the program kept registering its item: $(drops_made) times"
+    (($(drops_made) <= 3)) || fail "the program registered its item $(drops_made) times where every registration was dropped"
     host_keeps_items
     quit_by_signal TERM
     expect_todays_entry

@@ -140,8 +140,9 @@ item_seen() { item_registered && indicator_shown; }
 INDICATORS='Object.entries(Main.panel.statusArea).filter(([role, b]) => b && role.startsWith("appindicator-")).map(([, b]) => b)'
 # host_drops_item: the extension drops the program's item as it does when its set-up of the item
 # fails: it destroys the indicator, which takes the icon away and tells the bus the item is gone.
+# The extension may just have dropped it by itself, so the indicator is waited for.
 host_drops_item() {
-    shell_is "const i = $INDICATORS; i.forEach(b => b._indicator.destroy()); i.length" 1 ||
+    wait_until "$E2E_PATIENCE" shell_is "const i = $INDICATORS; i.forEach(b => b._indicator.destroy()); i.length" 1 ||
         fail "the top bar has no indicator to drop"
 }
 # host_drops_every_item: from now on the extension drops each item right after registering it;
@@ -210,12 +211,15 @@ indicator_shown() { [[ -n $(indicator_icon) ]]; }
 # closes while it shows stays unshown until the user comes back from being idle (GNOME Shell 43).
 icon_middle_click() {
     wait_until "$E2E_PATIENCE" notices_gone || fail "the banner before stays"
-    # The extension puts the icon up once it has read the item's properties.
-    if ! wait_until "$E2E_PATIENCE" indicator_shown; then
+    # The extension puts the icon up once it has read the item's properties, and takes it away
+    # for a moment where it drops the item and the program registers it again: the box is read
+    # once, where the click goes.
+    local box
+    if ! wait_until "$E2E_PATIENCE" eval 'box=$(indicator_icon); [[ -n $box ]]'; then
         item_ready
         fail "no AppIndicator icon in the top bar"
     fi
-    click_box "$(indicator_icon)" 2
+    click_box "$box" 2
 }
 
 # banner: "x=X y=Y width=W height=H" of the notification banner on screen, once it has slid
