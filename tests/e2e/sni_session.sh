@@ -152,10 +152,14 @@ item_registered() { [[ -n $(item_entry) ]]; }
 # host may drop the item, and the program then registers it again; the program still owns the
 # name meanwhile, so a call to it needs the list only to learn that name.
 item_locate() {
-    wait_until "$E2E_PATIENCE" eval '[[ -n $(item_service) ]]' ||
+    wait_until "$E2E_PATIENCE" item_found ||
         fail "the program's item is not registered; the watcher lists $(watcher_property RegisteredStatusNotifierItems)"
-    ITEM_SERVICE=$(item_service)
-    ITEM_PATH=$(item_path)
+}
+# item_found: ITEM_SERVICE and ITEM_PATH, as the watcher's list gives them now, are both there.
+item_found() {
+    ITEM_SERVICE=$(item_service) || true
+    ITEM_PATH=$(item_path) || true
+    [[ -n $ITEM_SERVICE && -n $ITEM_PATH ]]
 }
 item_call() { # item_call METHOD ARG...
     local method=$1
