@@ -169,11 +169,7 @@ server-restart)
     # SIGKILL: no NotificationClosed for the day's notification.
     kill -KILL "$SERVER_PID"
     wait_until "$E2E_PATIENCE" eval "! bus_has_owner $NOTIFICATIONS" || fail "$server kept its name"
-    case $server in
-        dunst) sni_dunst ;;
-        xfce4-notifyd) sni_xfce4_notifyd ;;
-    esac
-    wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "the new $server did not take $NOTIFICATIONS"
+    sni_server_start "$server"
     count=$(notify_count)
     notify-send -A default=Open --wait "Another program" "Its own notification" >"$E2E_TMP/other.out" 2>&1 &
     other=$!

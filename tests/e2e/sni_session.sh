@@ -26,14 +26,7 @@ sni_session_start() {
     sni_panel_config
     sni_xfconfd_start
 
-    case $server in
-        dunst) sni_dunst ;;
-        xfce4-notifyd) sni_xfce4_notifyd ;;
-        none) ;;
-        *) fail "unknown notification server $server" ;;
-    esac
-    [[ $server == none ]] ||
-        wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "$server did not take $NOTIFICATIONS"
+    [[ $server == none ]] || sni_server_start "$server"
 
     [[ ${SNI_PANEL:-} == later ]] || sni_panel_start
     events_watch_start
@@ -205,6 +198,16 @@ sni_panel_start() {
     session_pids+=($!)
     wait_until "$E2E_PATIENCE" bus_has_owner "$WATCHER" || fail "the panel did not start the watcher"
     wait_until "$E2E_PATIENCE" host_registered || fail "the panel registered no StatusNotifierItem host"
+}
+
+# sni_server_start SERVER: starts dunst or xfce4-notifyd and waits until it owns the service's name.
+sni_server_start() {
+    case $1 in
+        dunst) sni_dunst ;;
+        xfce4-notifyd) sni_xfce4_notifyd ;;
+        *) fail "unknown notification server $1" ;;
+    esac
+    wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "$1 did not take $NOTIFICATIONS"
 }
 
 sni_dunst() {
