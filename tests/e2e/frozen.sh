@@ -137,6 +137,7 @@ server-no-tray)
     baseline=$START_MS
     quit_by_signal
     sni_server_start dunst
+    wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "dunst did not take $NOTIFICATIONS"
     stopped "$SERVER_PID"
     start_within_bound "showing the settings window" "$baseline" settings_shown
     wake_all

@@ -35,7 +35,8 @@ panel_up() {
 if [[ $case_name == smoke ]]; then
     panel_up
 else
-    sni_server_start dunst
+    sni_dunst
+    wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "dunst did not take $NOTIFICATIONS"
 fi
 # Nothing but the panel and the notification server uses X.
 unset DISPLAY
