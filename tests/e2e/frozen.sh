@@ -10,7 +10,8 @@ source "$(dirname "$0")/sni_session.sh"
 
 case_name=${1:?case}
 
-# How much longer a step may take with a service stopped: more than the program gives a silent
+# How long a step may take with a service stopped, counted from the request (a window closed, a
+# signal) or beyond the same start with nothing stopped: more than the program gives a silent
 # service (2 s for the watcher, 4 s for the notification server) plus what load adds between two
 # runs, well below D-Bus's 25 s.
 FROZEN_BOUND=10
