@@ -3,7 +3,8 @@
 // per thing, fields as NAME=VALUE separated by tabs:
 //   win_probe windows            the visible top-level windows: handle, process, class, title, box,
 //                                whether it is the active one
-//   win_probe tray               the shell's notification area windows and their boxes
+//   win_probe tray               the shell's notification area window, then its visible child
+//                                windows (wine 10's icons, the Start button) with their boxes
 //   win_probe desktop            opens the desktop and keeps it open until ended
 // Boxes are in screen coordinates, x y width height.
 
@@ -58,9 +59,10 @@ BOOL CALLBACK onTopLevel(HWND window, LPARAM)
     return TRUE;
 }
 
-BOOL CALLBACK onChild(HWND window, LPARAM)
+BOOL CALLBACK onVisibleChild(HWND window, LPARAM)
 {
-    printWindow(window);
+    if (IsWindowVisible(window))
+        printWindow(window);
     return TRUE;
 }
 
@@ -70,7 +72,7 @@ int listTray()
     if (!tray)
         return 1;
     printWindow(tray);
-    EnumChildWindows(tray, onChild, 0);
+    EnumChildWindows(tray, onVisibleChild, 0);
     return 0;
 }
 
