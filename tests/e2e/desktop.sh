@@ -27,15 +27,25 @@ leaks_left_to_the_desktop
 SKIPPED=77 # the test's SKIP_RETURN_CODE
 
 # The windows of the program; the desktop's file replaces them where X11 does not show them.
-settings_close() { wmctrl -i -c "$(settings_window)"; }
+# window_close ID: the window's close box, as the window manager sends it.
+window_close() { wmctrl -i -c "$1"; }
+settings_close() { window_close "$(settings_window)"; }
 readers_close() {
     local window
-    for window in $(readers); do wmctrl -i -c "$window"; done
+    for window in $(readers); do window_close "$window"; done
     wait_until "$E2E_PATIENCE" count_is readers 0 || fail "the reading windows did not close"
 }
 
 # What a desktop's file checks of the reading window besides (desktop_sway.sh: its app_id).
 reader_checks() { :; }
+
+# The notifications on screen are the desktop's file's `notices`, a line each, shown by
+# NOTIFICATION_SERVER; the one on screen takes a left click in its middle.
+notices_gone() { count_is notices 0; }
+notice_click() {
+    wait_until "$E2E_PATIENCE" count_is notices 1 || fail "$NOTIFICATION_SERVER shows no notification"
+    click_settled "$(notices)"
+}
 
 # The icon's middle click, as the host passes it on.
 icon_middle_click() {
@@ -62,8 +72,8 @@ host_dropped_item() { :; }
 desktop=${1:?desktop}
 case_name=${2:?case}
 # A desktop's file sets its parts up (desktop_start TRAY, TRAY "no" leaving the tray out where
-# the desktop can), tells how the program is started there (DESKTOP_PROGRAM) and clicks its
-# notification (notice_click).
+# the desktop can), tells how the program is started there (DESKTOP_PROGRAM), lists its
+# notifications (notices) and, where the defaults above do not fit, clicks them (notice_click).
 tray=yes
 case $desktop in
 lxqt | plasma | sway)
@@ -129,12 +139,6 @@ click_settled() {
     fail "window $1 keeps moving"
 }
 
-expect_one_reader() {
-    wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading window opened"
-    sleep 1
-    count_is readers 1 || fail "$(readers | wc -l) reading windows opened"
-}
-
 # The item shows a picture: a named icon or pixels of its own.
 item_has_picture() {
     [[ $(item_property IconName) != "(<''>,)" || $(item_property IconPixmap) == *"[("[1-9]* ]]
@@ -188,9 +192,7 @@ main)
     item_has_picture || fail "the icon has no picture: $(item_property IconName) $(item_property IconPixmap | head -c 200)"
     entries=$(menu_labels)
     [[ $entries == "Today verse...;About...;Settings...;Quit" ]] || fail "the menu lists '$entries'"
-    menu_click Quit
-    app_wait_exit
-    ((APP_STATUS == 0)) || fail "exit code $APP_STATUS after Quit"
+    quit_by_menu
     expect_todays_entry
     ;;
 late-tray)

@@ -209,13 +209,7 @@ gnome_windows() {
 }
 readers() { gnome_windows | awk "$AWK_FIELD"'field("resizable") == "true" { print field("id") }'; }
 settings_window() { gnome_windows | awk "$AWK_FIELD"'field("resizable") == "false" { print field("id"); exit }'; }
-# gnome_close ID: the window's close box, as the shell's title bar sends it.
-gnome_close() {
+# window_close ID: the window's close box, as the shell's title bar sends it.
+window_close() {
     shell_eval "global.get_window_actors().map(a => a.meta_window).filter(w => w.get_id() == $1).forEach(w => w.delete(global.get_current_time())); true" >/dev/null
-}
-settings_close() { gnome_close "$(settings_window)"; }
-readers_close() {
-    local window
-    for window in $(readers); do gnome_close "$window"; done
-    wait_until "$E2E_PATIENCE" count_is readers 0 || fail "the reading windows did not close"
 }

@@ -7,6 +7,7 @@
 
 # The panel and the theme look for their packaged configuration in /usr/share.
 LXQT_CONFIG_DIRS=/etc/xdg:/usr/share
+NOTIFICATION_SERVER="lxqt-notificationd"
 
 desktop_start() {
     desktop_platform_theme lxqt
@@ -47,11 +48,3 @@ CONF
 
 # notices: lxqt-notificationd's window while it shows a notification.
 notices() { windows_of "$SERVER_PID" | awk "$AWK_FIELD"'{ print field("id") }'; }
-
-notices_gone() { count_is notices 0; }
-
-# notice_click: a left click in the middle of the notification on screen.
-notice_click() {
-    wait_until "$E2E_PATIENCE" count_is notices 1 || fail "lxqt-notificationd shows no notification"
-    click_settled "$(notices)"
-}

@@ -6,6 +6,8 @@
 # holds the panel's system tray and the notification server; the program with Plasma's platform
 # theme (plasma-integration). Sourced by desktop.sh.
 
+NOTIFICATION_SERVER=plasmashell
+
 desktop_start() {
     desktop_platform_theme kde
     x_server_start
@@ -47,9 +49,3 @@ desktop_start() {
 
 # notices: plasmashell's notification popups on screen.
 notices() { windows_of "$SERVER_PID" | awk "$AWK_FIELD"'field("type") == "notification" { print field("id") }'; }
-
-notices_gone() { count_is notices 0; }
-notice_click() {
-    wait_until "$E2E_PATIENCE" count_is notices 1 || fail "plasmashell shows no notification"
-    click_settled "$(notices)"
-}

@@ -75,17 +75,17 @@ pointer_click() {
     swaymsg -q seat - cursor release "button$button"
 }
 
-# mako's notifications on screen, by its own interface (makoctl's output differs between versions).
+# mako's notifications on screen, a line each, by its own interface (makoctl's output differs
+# between versions).
 notices() {
     gdbus call --session --dest "$NOTIFICATIONS" --object-path /fr/emersion/Mako \
-        --method fr.emersion.Mako.ListNotifications | grep -o "'app-name'" | wc -l
+        --method fr.emersion.Mako.ListNotifications | grep -o "'app-name'"
 }
-notices_gone() { count_is_number notices 0; }
+# No X windows to click: the press goes where mako's config puts the notification.
 notice_click() {
-    wait_until "$E2E_PATIENCE" count_is_number notices 1 || fail "mako shows no notification"
+    wait_until "$E2E_PATIENCE" count_is notices 1 || fail "mako shows no notification"
     pointer_click 640 400
 }
-count_is_number() { [[ $($1) == "$2" ]]; }
 
 # The program's windows in sway's tree, "type=TYPE id=ID" each. sway tiles the reading window and floats
 # the settings window, whose size is fixed.
@@ -116,10 +116,5 @@ walk(json.load(sys.stdin))' "$(readers | head -n 1)")
 }
 readers() { sway_windows | awk "$AWK_FIELD"'field("type") == "con" { print field("id") }'; }
 settings_window() { sway_windows | awk "$AWK_FIELD"'field("type") == "floating_con" { print field("id"); exit }'; }
-# The close box's request, xdg_toplevel's close.
-settings_close() { swaymsg -q "[con_id=$(settings_window)] kill"; }
-readers_close() {
-    local window
-    for window in $(readers); do swaymsg -q "[con_id=$window] kill"; done
-    wait_until "$E2E_PATIENCE" count_is readers 0 || fail "the reading windows did not close"
-}
+# window_close ID: the close box's request, xdg_toplevel's close.
+window_close() { swaymsg -q "[con_id=$1] kill"; }

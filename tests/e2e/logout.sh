@@ -61,7 +61,7 @@ fi
 # On SIGTERM xsm shuts the session down: fast, no interaction, every client told over XSMP.
 kill -TERM "$xsm_pid"
 if [[ $case == unregistered ]]; then
-    wait_until "$E2E_PATIENCE" eval "! kill -0 $xsm_pid 2>/dev/null" || fail "xsm did not end"
+    wait_until "$E2E_PATIENCE" process_ended "$xsm_pid" || fail "xsm did not end"
     keeps_running 3
     [[ ! -e $DATA_FILE ]] || fail "data.dat was written without a logout"
     kill -TERM "$APP_PID"

@@ -40,11 +40,9 @@ lxqt_session_start() {
 # that holds the pid, so the program's item is the one whose connection is the program's.
 item_service() {
     local entry service
-    for entry in $(watcher_property RegisteredStatusNotifierItems | grep -o "'[^']*'" | tr -d "'"); do
+    for entry in $(registered_items); do
         service=${entry%%/*}
-        [[ $(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-            --method org.freedesktop.DBus.GetConnectionUnixProcessID "$service" 2>/dev/null) == \
-            "(uint32 $APP_PID,)" ]] && echo "$service"
+        [[ $(bus_name_pid "$service") == "$APP_PID" ]] && echo "$service"
     done | tail -n 1
 }
 
@@ -113,9 +111,7 @@ menu-rounds)
         expect_whole_menu "after settings window $round"
     done
     ! grep -q 'No id for action' "$APP_LOG" || fail "the menu's export lost its entries"
-    menu_click Quit
-    app_wait_exit
-    ((APP_STATUS == 0)) || fail "exit code $APP_STATUS after Quit"
+    quit_by_menu
     expect_todays_entry
     ;;
 *)

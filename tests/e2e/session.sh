@@ -32,8 +32,12 @@ AWK_FIELD='function field(name,   i) {
 }
 '
 
-E2E_POLL=0.05      # seconds between two looks at the X server or a file
+WAIT_POLL=0.05     # seconds between two looks at the X server or a file
 E2E_PATIENCE=30    # seconds any one expected thing may take on a loaded machine
+# shellcheck source=tests/support/wait.sh
+source "$E2E_DIR/../support/wait.sh"
+# shellcheck source=tests/support/xvfb.sh
+source "$E2E_DIR/../support/xvfb.sh"
 # The desktop's own programs need the system's data folders, which the program's are not.
 SYSTEM_DATA_DIRS=/usr/local/share:/usr/share
 
@@ -67,23 +71,12 @@ note() {
     echo "-- $*" >&2
 }
 
-# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds; false when time runs out.
-wait_until() {
-    local limit=$1
-    shift
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep "$E2E_POLL"
-    done
-}
-
 # stop_pid PID: SIGTERM, a bounded wait, then SIGKILL; only for processes this script started.
 stop_pid() {
     local pid=$1
     kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
     kill -TERM "$pid" 2>/dev/null || true
-    wait_until 10 eval "! kill -0 $pid 2>/dev/null" || kill -KILL "$pid" 2>/dev/null || true
+    wait_until 10 process_ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
 }
 
@@ -176,14 +169,7 @@ session_start() {
 
 # x_server_start [XVFB-OPTION...]: an Xvfb on a free display, which DISPLAY then names.
 x_server_start() {
-    local displayfile=$E2E_TMP/display
-    : >"$displayfile"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 "$@" -nolisten tcp -noreset \
-        3>"$displayfile" >"$E2E_TMP/xvfb.log" 2>&1 &
-    session_pids+=($!)
-    wait_until "$E2E_PATIENCE" grep -q '[0-9]' "$displayfile" || fail "Xvfb did not start"
-    DISPLAY=:$(tr -dc 0-9 <"$displayfile")
-    export DISPLAY
+    xvfb_start "$E2E_TMP" 1280x800x24 "$E2E_PATIENCE" "$@"
     wait_until "$E2E_PATIENCE" x_server_answers || fail "Xvfb does not answer on $DISPLAY"
 }
 
@@ -302,7 +288,7 @@ app_running() { kill -0 "${1:-$APP_PID}" 2>/dev/null; }
 # app_wait_exit [PID]: waits (bounded) for the program to end; sets APP_STATUS to its exit code.
 app_wait_exit() {
     local pid=${1:-$APP_PID}
-    wait_until "$E2E_PATIENCE" eval "! kill -0 $pid 2>/dev/null" || fail "pid $pid did not end"
+    wait_until "$E2E_PATIENCE" process_ended "$pid" || fail "pid $pid did not end"
     APP_STATUS=0
     wait "$pid" || APP_STATUS=$?
 }

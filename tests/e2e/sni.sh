@@ -61,17 +61,13 @@ take_default_action() {
 
 # ---- the cases -----------------------------------------------------------------------------
 
+# start_program [SECONDS]: the program, its notifications shown for SECONDS (3), its item
+# registered and the day's notification sent, which DAYS then is.
 start_program() {
-    settings_seed 'mainwindow\displyTime=3'
+    settings_seed "mainwindow\\displyTime=${1:-3}"
     app_start
     wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
     DAYS=$(wait_notify 0)
-}
-
-expect_one_reader() {
-    wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading dialog opened"
-    sleep 1
-    count_is readers 1 || fail "$(readers | wc -l) reading dialogs opened"
 }
 
 case $case_name in
@@ -121,13 +117,7 @@ foreign-action)
     wait_until "$E2E_PATIENCE" notice_shown || fail "$server shows no notification"
     # Once the program's own is gone, another program's notification with a default action.
     wait_until "$E2E_PATIENCE" notice_gone || fail "the day's notification did not expire"
-    count=$(notify_count)
-    notify-send -A default=Open --wait "Another program" "Its own notification" >"$E2E_TMP/other.out" 2>&1 &
-    other=$!
-    session_pids+=("$other")
-    wait_notify "$count" >/dev/null
-    take_default_action
-    wait_until "$E2E_PATIENCE" eval "! kill -0 $other 2>/dev/null" || fail "notify-send saw no action"
+    other_notice_taken take_default_action
     grep -qx default "$E2E_TMP/other.out" || fail "the other notification's action was not taken: $(cat "$E2E_TMP/other.out")"
     sleep 1
     count_is readers 0 || fail "another program's notification opened a reading dialog"
@@ -138,10 +128,7 @@ foreign-close)
     # of every close (xfce4-notifyd does) must not make the program forget its own: "Read" on it
     # still opens one reading dialog.
     sni_session_start "$server"
-    settings_seed 'mainwindow\displyTime=60'
-    app_start
-    wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
-    wait_notify 0 >/dev/null
+    start_program 60
     wait_until "$E2E_PATIENCE" notice_shown || fail "$server shows no notification"
     count=$(notify_count)
     closes=$(notify_closes)
@@ -161,26 +148,14 @@ server-restart)
     # takes the id the day's had, and taking its action opens no reading dialog. The program's
     # next notification reaches the new server, and "Read" on it opens one.
     sni_session_start "$server"
-    settings_seed 'mainwindow\displyTime=60'
-    app_start
-    wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
-    wait_notify 0 >/dev/null
+    start_program 60
     wait_until "$E2E_PATIENCE" notice_shown || fail "$server shows no notification"
     # SIGKILL: no NotificationClosed for the day's notification.
     kill -KILL "$SERVER_PID"
     wait_until "$E2E_PATIENCE" eval "! bus_has_owner $NOTIFICATIONS" || fail "$server kept its name"
-    case $server in
-        dunst) sni_dunst ;;
-        xfce4-notifyd) sni_xfce4_notifyd ;;
-    esac
+    sni_server_start "$server"
     wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "the new $server did not take $NOTIFICATIONS"
-    count=$(notify_count)
-    notify-send -A default=Open --wait "Another program" "Its own notification" >"$E2E_TMP/other.out" 2>&1 &
-    other=$!
-    session_pids+=("$other")
-    wait_notify "$count" >/dev/null
-    take_default_action
-    wait_until "$E2E_PATIENCE" eval "! kill -0 $other 2>/dev/null" || fail "notify-send saw no action"
+    other_notice_taken take_default_action
     sleep 1
     count_is readers 0 || fail "the new server's notification opened a reading dialog"
     count=$(notify_count)
@@ -214,9 +189,7 @@ menu)
     [[ $entries == "Today verse...;About...;Settings...;Quit" ]] || fail "the menu lists '$entries'"
     menu_click "Today verse..."
     expect_one_reader
-    menu_click Quit
-    app_wait_exit
-    ((APP_STATUS == 0)) || fail "exit code $APP_STATUS after Quit"
+    quit_by_menu
     expect_todays_entry
     ;;
 close-notice)

@@ -26,18 +26,23 @@ sni_session_start() {
     sni_panel_config
     sni_xfconfd_start
 
-    case $server in
-        dunst) sni_dunst ;;
-        xfce4-notifyd) sni_xfce4_notifyd ;;
-        none) ;;
-        *) fail "unknown notification server $server" ;;
-    esac
-    [[ $server == none ]] ||
+    if [[ $server != none ]]; then
+        sni_server_start "$server"
         wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "$server did not take $NOTIFICATIONS"
+    fi
 
     [[ ${SNI_PANEL:-} == later ]] || sni_panel_start
     events_watch_start
     sni_notify_monitor
+}
+
+# sni_server_start SERVER: the notification server SERVER, dunst or xfce4-notifyd.
+sni_server_start() {
+    case $1 in
+        dunst) sni_dunst ;;
+        xfce4-notifyd) sni_xfce4_notifyd ;;
+        *) fail "unknown notification server $1" ;;
+    esac
 }
 
 # Every Notify and CloseNotification call on the bus, every signal of the notification service
@@ -77,6 +82,20 @@ last_notify() { notify_calls | tail -n 1; }
 wait_notify() {
     wait_until "$E2E_PATIENCE" notify_count_above "$1" || fail "no notification was sent"
     last_notify
+}
+# other_notice_taken TAKE...: another program's notification with a default action, as
+# notify-send sends it; once it has gone out, the command TAKE... takes its default action, and
+# notify-send must see the action before the wait ends. What notify-send printed (the action's
+# name) is left in $E2E_TMP/other.out.
+other_notice_taken() {
+    local count other
+    count=$(notify_count)
+    notify-send -A default=Open --wait "Another program" "Its own notification" >"$E2E_TMP/other.out" 2>&1 &
+    other=$!
+    session_pids+=("$other")
+    wait_notify "$count" >/dev/null
+    "$@"
+    wait_until "$E2E_PATIENCE" process_ended "$other" || fail "notify-send saw no action"
 }
 # expect_field LINE NAME VALUE WHAT: the field NAME of the recorded LINE is VALUE.
 expect_field() {
@@ -159,6 +178,20 @@ menu_click() { # menu_click LABEL
     [[ -n $id ]] || fail "the menu has no entry '$1': $(menu_labels)"
     gdbus call --session --dest "$(item_service)" --object-path "$(menu_path)" \
         --method com.canonical.dbusmenu.Event -- "$id" clicked '<0>' 0 >/dev/null
+}
+
+# quit_by_menu: Quit from the item's menu ends the program with the exit code 0.
+quit_by_menu() {
+    menu_click Quit
+    app_wait_exit
+    ((APP_STATUS == 0)) || fail "exit code $APP_STATUS after Quit"
+}
+
+# expect_one_reader: one reading window opens, and no second one follows.
+expect_one_reader() {
+    wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading window opened"
+    sleep 1
+    count_is readers 1 || fail "$(readers | wc -l) reading windows opened"
 }
 
 # ---- the desktop's parts --------------------------------------------------------------------

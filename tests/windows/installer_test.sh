@@ -29,8 +29,9 @@ done
 ok "a silent install puts the program in $(windows_path "$install_dir") with a Start-menu entry"
 
 # Started as a user starts it: from the Start-menu entry, which gives it its folder to work in.
-app_start "$work" start /wait "$(windows_path "$shortcut")"
+app_start "$work" start "$(windows_path "$shortcut")"
 wait_until "$PATIENCE" balloon_shown || fail "the installed program shows no balloon"
+app_attach Quillmere.exe
 click_tray_icon 1
 wait_until "$PATIENCE" window_shown Quillmere "$settings_class" || fail "no settings window"
 toggle_run_on_startup

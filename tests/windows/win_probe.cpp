@@ -6,9 +6,13 @@
 //   win_probe tray               the shell's notification area window, then its visible child
 //                                windows (wine 10's icons, the Start button) with their boxes
 //   win_probe desktop            opens the desktop and keeps it open until ended
+//   win_probe wait NAME          holds the one running process of the executable NAME, says so,
+//                                and ends with that process's exit code when it ends
 // Boxes are in screen coordinates, x y width height.
 
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -76,6 +80,40 @@ int listTray()
     return 0;
 }
 
+// The exit code of the one running process of the executable NAME; 1 when there is none or more.
+int waitForProcess(const wchar_t *name)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 1;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    DWORD found = 0;
+    int count = 0;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry))
+        if (_wcsicmp(entry.szExeFile, name) == 0) {
+            found = entry.th32ProcessID;
+            ++count;
+        }
+    CloseHandle(snapshot);
+    if (count != 1) {
+        std::fwprintf(stderr, L"%d processes of %ls run\n", count, name);
+        return 1;
+    }
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, found);
+    if (!process)
+        return 1;
+    std::wprintf(L"holding pid=%lu\n", static_cast<unsigned long>(found));
+    std::fflush(stdout);
+    DWORD code = 1;
+    if (WaitForSingleObject(process, INFINITE) != WAIT_OBJECT_0
+        || !GetExitCodeProcess(process, &code))
+        code = 1;
+    CloseHandle(process);
+    return static_cast<int>(code);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t *argv[])
@@ -93,6 +131,8 @@ int wmain(int argc, wchar_t *argv[])
         std::fflush(stdout);
         Sleep(INFINITE);
     }
-    std::fwprintf(stderr, L"usage: win_probe windows | tray | desktop\n");
+    if (argc == 3 && std::wcscmp(argv[1], L"wait") == 0)
+        return waitForProcess(argv[2]);
+    std::fwprintf(stderr, L"usage: win_probe windows | tray | desktop | wait NAME\n");
     return 2;
 }

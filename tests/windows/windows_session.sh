@@ -31,6 +31,10 @@ desktop_size=1024x768
 timeout 300 wineboot -i >/dev/null 2>&1 || { echo "wineboot could not set up the prefix" >&2; exit 1; }
 
 WAIT_POLL=0.1
+# shellcheck source=tests/support/wait.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
+# shellcheck source=tests/support/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 # Seconds any one expected thing may take on a loaded machine.
 PATIENCE=60
 # The first start of a fresh prefix sets it up, which takes a while.
@@ -66,17 +70,6 @@ ok() {
     echo "ok: $*"
 }
 
-# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds; false when time runs out.
-wait_until() {
-    local limit=$1
-    shift
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep "$WAIT_POLL"
-    done
-}
-
 # Runs a Windows console program and prints what it wrote, with the line ends made Unix ones.
 run_windows() {
     local output status=0
@@ -110,14 +103,7 @@ desktop_start() {
     for tool in Xvfb xdotool perl; do
         command -v "$tool" >/dev/null || fail "missing $tool: run scripts/install-deps.sh windows"
     done
-    local displayfile=$scratch/display
-    : >"$displayfile"
-    Xvfb -displayfd 3 -screen 0 "${desktop_size}x24" -nolisten tcp -noreset 3>"$displayfile" \
-        >"$scratch/xvfb.log" 2>&1 &
-    session_pids+=($!)
-    wait_until "$PATIENCE" grep -q '[0-9]' "$displayfile" || fail "Xvfb did not start"
-    DISPLAY=:$(tr -dc 0-9 <"$displayfile")
-    export DISPLAY
+    xvfb_start "$scratch" "${desktop_size}x24" "$PATIENCE"
     run_windows reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
     run_windows reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop_size" /f >/dev/null
     # No taskbar: wine 10 shows no balloons while it is on. Without it, wine 8 shows its bar and
@@ -229,10 +215,21 @@ app_start() { # app_start FOLDER EXE [ARGUMENT...]
     APP_PID=$!
 }
 
-app_exited() { ! kill -0 "$APP_PID" 2>/dev/null; }
+# app_attach EXE-NAME: APP_PID follows the running program of that executable from now on, for a
+# program whose starter does not wait for it (wine's start returns at once for a shortcut, even
+# with /wait). The probe holds the program's process and ends with its exit code.
+app_attach() {
+    local held=$work/attach.$APP_COUNT.out
+    session_pids+=("$APP_PID")
+    wine "$PROBE" wait "$1" >"$held" 2>&1 &
+    APP_PID=$!
+    wait_until "$PATIENCE" attach_settled "$held" || fail "the probe found no $1 to hold"
+    grep -q '^holding' "$held" || fail "the probe could not hold $1: $(tr -d '\r' <"$held")"
+}
+attach_settled() { grep -q '^holding' "$1" || process_ended "$APP_PID"; }
 
 app_wait_exit() { # app_wait_exit: waits for the program; APP_STATUS is its exit code
-    wait_until "$PATIENCE" app_exited || fail "the program did not end"
+    wait_until "$PATIENCE" process_ended "$APP_PID" || fail "the program did not end"
     APP_STATUS=0
     wait "$APP_PID" || APP_STATUS=$?
 }
