@@ -2,7 +2,7 @@
 // A Windows console program that shows the wine checks what a user sees on the desktop, one line
 // per thing, fields as NAME=VALUE separated by tabs:
 //   win_probe windows            the visible top-level windows: handle, process, class, title, box,
-//                                whether it is the active one
+//                                whether it is the active one with the keyboard focus
 //   win_probe tray               the shell's notification area window, then its visible child
 //                                windows (wine 10's icons, the Start button) with their boxes
 //   win_probe desktop            opens the desktop and keeps it open until ended
@@ -42,6 +42,20 @@ std::wstring className(HWND window)
     return name;
 }
 
+// The foreground window, once its thread has also put the keyboard focus in it (on the activation,
+// which the thread handles after the window became the foreground one): keys typed from then on
+// reach it.
+bool takesKeys(HWND window)
+{
+    if (window != GetForegroundWindow())
+        return false;
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread))
+        return false;
+    return thread.hwndFocus && (thread.hwndFocus == window || IsChild(window, thread.hwndFocus));
+}
+
 void printWindow(HWND window)
 {
     RECT box{};
@@ -53,7 +67,7 @@ void printWindow(HWND window)
         static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(window)),
         static_cast<unsigned long>(process), className(window).c_str(), windowText(window).c_str(),
         box.left, box.top, box.right - box.left, box.bottom - box.top,
-        window == GetForegroundWindow() ? 1 : 0);
+        takesKeys(window) ? 1 : 0);
 }
 
 BOOL CALLBACK onTopLevel(HWND window, LPARAM)

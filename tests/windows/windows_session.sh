@@ -188,6 +188,14 @@ dialog_class='Qt[0-9]*QWindowIcon'
 
 # The tray menu's four items, one above the other: Today verse..., About..., Settings..., Quit.
 tray_menu() { # tray_menu ITEM-NUMBER: clicks that item in the middle of its quarter of the menu
+    # Wine 10's notification area window takes the activation at a click. Made active first, so
+    # that the click on the icon does not also deactivate the program while it opens its menu, which
+    # a deactivation closes.
+    local tray
+    tray=$(probe tray)
+    if grep -q 'class=__wine_tray_icon' <<<"$tray"; then
+        window_active "$(field window "$(head -n 1 <<<"$tray")")" || activate "$(head -n 1 <<<"$tray")"
+    fi
     click_tray_icon 3
     wait_until "$PATIENCE" window_shown Quillmere 'Qt[0-9]*QWindowPopup' || fail "no tray menu"
     local menu
