@@ -2,7 +2,7 @@
 // A Windows console program that shows the wine checks what a user sees on the desktop, one line
 // per thing, fields as NAME=VALUE separated by tabs:
 //   win_probe windows            the visible top-level windows: handle, process, class, title, box,
-//                                whether it is the active one with the keyboard focus
+//                                whether its thread moves a window, whether it takes the keys
 //   win_probe tray               the shell's notification area window, then its visible child
 //                                windows (wine 10's icons, the Start button) with their boxes
 //   win_probe desktop            opens the desktop and keeps it open until ended
@@ -42,18 +42,32 @@ std::wstring className(HWND window)
     return name;
 }
 
+GUITHREADINFO threadOf(HWND window)
+{
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread))
+        thread = GUITHREADINFO{};
+    return thread;
+}
+
+// Whether the window's thread runs the loop that moves or sizes a window, which a press on a
+// title bar starts and the release ends; keys typed meanwhile are lost.
+bool moving(HWND window)
+{
+    return threadOf(window).flags & GUI_INMOVESIZE;
+}
+
 // The foreground window, once its thread has also put the keyboard focus in it (on the activation,
-// which the thread handles after the window became the foreground one): keys typed from then on
-// reach it.
+// which the thread handles after the window became the foreground one) and moves no window: keys
+// typed from then on reach it.
 bool takesKeys(HWND window)
 {
     if (window != GetForegroundWindow())
         return false;
-    GUITHREADINFO thread{};
-    thread.cbSize = sizeof thread;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread))
-        return false;
-    return thread.hwndFocus && (thread.hwndFocus == window || IsChild(window, thread.hwndFocus));
+    const GUITHREADINFO thread = threadOf(window);
+    return !(thread.flags & GUI_INMOVESIZE) && thread.hwndFocus
+        && (thread.hwndFocus == window || IsChild(window, thread.hwndFocus));
 }
 
 void printWindow(HWND window)
@@ -63,10 +77,11 @@ void printWindow(HWND window)
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     std::wprintf(
-        L"window=0x%llx\tpid=%lu\tclass=%ls\ttitle=%ls\tx=%ld\ty=%ld\tw=%ld\th=%ld\tactive=%d\n",
+        L"window=0x%llx\tpid=%lu\tclass=%ls\ttitle=%ls\tx=%ld\ty=%ld\tw=%ld\th=%ld\tmoving=%d\t"
+        L"active=%d\n",
         static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(window)),
         static_cast<unsigned long>(process), className(window).c_str(), windowText(window).c_str(),
-        box.left, box.top, box.right - box.left, box.bottom - box.top,
+        box.left, box.top, box.right - box.left, box.bottom - box.top, moving(window) ? 1 : 0,
         takesKeys(window) ? 1 : 0);
 }
 

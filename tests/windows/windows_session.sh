@@ -169,13 +169,20 @@ click_tray_icon() { # click_tray_icon [BUTTON]
     click_at $point "${1:-1}"
 }
 
-# Activates a window the way a user does, with a click on its title bar, and waits until it is
-# the active window; the keyboard then reaches the window's first control.
+# Activates a window the way a user does, with a click on its title bar, and waits until it takes
+# the keys; the keyboard then reaches the window's first control. The press starts wine's loop that
+# moves the window, which ends at the release; the release waits until that loop runs, since a
+# release that comes first is taken by the activation and leaves the loop to swallow the next key.
 activate() { # activate PROBE-LINE
-    local line=$1
-    click_at $(($(field x "$line") + $(field w "$line") / 3)) $(($(field y "$line") + 8))
-    wait_until "$PATIENCE" window_active "$(field window "$line")" || fail "a click left the window inactive"
+    local line=$1 window
+    window=$(field window "$line")
+    xdotool mousemove $(($(field x "$line") + $(field w "$line") / 3)) $(($(field y "$line") + 8)) \
+        mousedown 1
+    wait_until "$PATIENCE" window_moving "$window" || fail "a press on the title bar started no move"
+    xdotool mouseup 1
+    wait_until "$PATIENCE" window_active "$window" || fail "a click left the window inactive"
 }
+window_moving() { probe windows | grep -q "^window=$1	.*	moving=1	"; }
 window_active() { probe windows | grep -q "^window=$1	.*	active=1\$"; }
 
 keys() { xdotool key --delay 50 "$@"; }
