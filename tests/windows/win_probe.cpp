@@ -6,6 +6,8 @@
 //   win_probe tray               the shell's notification area window, then its visible child
 //                                windows (wine 10's icons, the Start button) with their boxes
 //   win_probe desktop            opens the desktop and keeps it open until ended
+//   win_probe close WINDOW       gives the window (a handle as listed) the system's close command,
+//                                as its close box does
 //   win_probe wait NAME          holds the one running process of the executable NAME, says so,
 //                                and ends with that process's exit code when it ends
 // Boxes are in screen coordinates, x y width height.
@@ -160,8 +162,14 @@ int wmain(int argc, wchar_t *argv[])
         std::fflush(stdout);
         Sleep(INFINITE);
     }
+    if (argc == 3 && std::wcscmp(argv[1], L"close") == 0) {
+        HWND window =
+            reinterpret_cast<HWND>(static_cast<ULONG_PTR>(std::wcstoull(argv[2], nullptr, 16)));
+        return IsWindow(window) && PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+    }
     if (argc == 3 && std::wcscmp(argv[1], L"wait") == 0)
         return waitForProcess(argv[2]);
-    std::fwprintf(stderr, L"usage: win_probe windows | tray | desktop | wait NAME\n");
+    std::fwprintf(stderr,
+                  L"usage: win_probe windows | tray | desktop | close WINDOW | wait NAME\n");
     return 2;
 }
