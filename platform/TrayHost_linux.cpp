@@ -32,8 +32,11 @@ constexpr bool qtAsksForHost = QT_VERSION < QT_VERSION_CHECK(6, 0, 0);
 // How long a watcher that does not answer holds back the first balloon. It is asked on in the
 // background, and the icon comes once it answers.
 constexpr int watcherPatienceMs = 2000;
-// A panel such as Xfce's takes the XEmbed selection and registers its StatusNotifierItem host
-// moments apart; where the watcher has answered without a host, the host gets this long to follow.
+// A panel such as Xfce's takes the XEmbed selection and its StatusNotifierItem watcher's name
+// moments apart, in either order as the program sees them (the name came up to 50 ms after the
+// selection in 3 of 16 late starts of xfce4-panel on a loaded machine), and may register its host
+// later still. An XEmbed tray with no host yet gives the host this long to follow, since Qt never
+// turns an XEmbed icon into a D-Bus one.
 constexpr int hostPatienceMs = 2000;
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
@@ -84,6 +87,8 @@ public:
     Watcher watcher = Watcher::Absent;
     bool hostRegistered = false;
     bool embeddingTray = false;
+    // The XEmbed tray came while the program ran, so its panel may still be starting.
+    bool embeddingTrayCame = false;
 
 private slots:
     void hostChanged();
@@ -158,6 +163,8 @@ bool TrayDesktop::nativeEventFilter(const QByteArray &type, void *message, Nativ
     if (client->window == root && client->type == manager && client->format == 32
         && client->data.data32[1] == selection && !embeddingTray) {
         embeddingTray = true;
+        embeddingTrayCame = true;
+        hostAwaited = false;
         reconsider();
     }
     return false;
@@ -285,7 +292,11 @@ TrayHost::Tray TrayDesktop::decide()
         settled = true;
         return TrayHost::Tray::StatusNotifier;
     }
-    if (watcher == Watcher::Answered && embeddingTray && !hostAwaited) {
+    // A tray that was there before the program, with no watcher, is taken for XEmbed alone: a
+    // wait there would hold back the first balloon of every start on such a desktop.
+    const bool hostMayFollow =
+        watcher == Watcher::Answered || (watcher == Watcher::Absent && embeddingTrayCame);
+    if (embeddingTray && hostMayFollow && !hostAwaited) {
         if (!hostPatience->isActive())
             hostPatience->start();
         return TrayHost::Tray::None;

@@ -11,11 +11,12 @@ build_packages=(
     fonts-crosextra-carlito fonts-dejavu-core
 )
 # Qt for Windows is built from Debian's source of the host's Qt 5 (scripts/build-qt-windows.sh),
-# then the program, its installer, and the checks under wine in a virtual desktop on Xvfb.
+# then the program, its installer, and the checks under wine in a virtual desktop on Xvfb
+# (tesseract reads the version the About window shows).
 windows_packages=(
     g++ make cmake perl python3 dpkg-dev xz-utils qtbase5-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-    nsis wine wine64 xvfb xauth xdotool
+    nsis wine wine64 xvfb xauth xdotool tesseract-ocr
 )
 test_packages=(
     "${build_packages[@]}"

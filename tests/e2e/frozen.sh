@@ -10,11 +10,15 @@ source "$(dirname "$0")/sni_session.sh"
 
 case_name=${1:?case}
 
-# Well above what the program takes on a loaded machine, well below D-Bus's 25 s.
+# How long a step may take with a service stopped, counted from the request (a window closed, a
+# signal) or beyond the same start with nothing stopped: more than the program gives a silent
+# service (2 s for the watcher, 4 s for the notification server) plus what load adds between two
+# runs, well below D-Bus's 25 s.
 FROZEN_BOUND=10
 
 # stopped PID: stops a process of the session; it is woken again when the script ends, so that it
-# can end in an orderly way.
+# can end in an orderly way. (The cleanup wakes the processes it started itself; the panel's
+# plugin runs in a process of the panel's own.)
 stopped_pids=()
 stopped() {
     kill -STOP "$1"
@@ -25,10 +29,15 @@ wake_all() {
     for pid in "${stopped_pids[@]}"; do kill -CONT "$pid" 2>/dev/null || true; done
     stopped_pids=()
 }
+frozen_cleanup() {
+    local status=$?
+    wake_all
+    session_cleanup "$status"
+}
 # frozen_session [SERVER]: sni_session_start, with the stopped processes woken before the cleanup.
 frozen_session() {
     sni_session_start "$@"
-    trap 'status=$?; wake_all; (exit $status); session_cleanup' EXIT
+    trap frozen_cleanup EXIT
 }
 
 # within_bound WHAT COMMAND...: COMMAND succeeds within FROZEN_BOUND seconds.
@@ -36,6 +45,32 @@ within_bound() {
     local what=$1
     shift
     wait_until "$FROZEN_BOUND" "$@" || fail "$what took more than $FROZEN_BOUND s: the program waits on the stopped service"
+}
+
+now_ms() { echo $((${EPOCHREALTIME//[!0-9]/} / 1000)); }
+
+# timed_start FAILURE COMMAND...: starts the program and waits until COMMAND succeeds, failing with
+# FAILURE when it does not; START_MS is how long that took. Under a sanitizer on a loaded machine
+# a start alone can take longer than the bound, so a start is only compared with another start in
+# the same session.
+timed_start() {
+    local failure=$1 begun
+    shift
+    begun=$(now_ms)
+    app_start
+    wait_until "$E2E_PATIENCE" "$@" || fail "$failure"
+    START_MS=$(($(now_ms) - begun))
+}
+
+# start_within_bound WHAT BASELINE-MS COMMAND...: a start with a service stopped reaches COMMAND
+# within FROZEN_BOUND seconds more than BASELINE-MS, what the same start took with nothing stopped.
+start_within_bound() {
+    local what=$1 baseline=$2
+    shift 2
+    timed_start "$what took more than $E2E_PATIENCE s: the program waits on the stopped service" "$@"
+    note "$what: $START_MS ms, $baseline ms with nothing stopped"
+    ((START_MS - baseline <= FROZEN_BOUND * 1000)) ||
+        fail "$what took $(((START_MS - baseline) / 1000)) s more than with nothing stopped: the program waits on the stopped service"
 }
 
 # stop_panel: stops the whole panel: the panel itself and the systray plugin's own process, which
@@ -82,9 +117,12 @@ panel-start)
     # at once through the notification server, and the icon once the panel wakes.
     frozen_session dunst
     settings_seed 'mainwindow\displyTime=3'
+    timed_start "no day's verse with the panel up" notify_count_above 0
+    baseline=$START_MS
+    quit_by_signal
+    count=$(notify_count)
     stop_panel
-    app_start
-    within_bound "the day's verse" notify_count_above 0
+    start_within_bound "the day's verse" "$baseline" notify_count_above "$count"
     expect_field "$(last_notify)" summary "Today Bible verse" "the summary"
     wake_all
     wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not come when the panel woke"
@@ -94,10 +132,15 @@ panel-start)
 server-no-tray)
     # No tray and a notification server that never answers: the notification counts as
     # undelivered within a few seconds and the settings window shows that the program runs.
-    SNI_PANEL=later frozen_session dunst
+    # Measured against a start with no server at all, where the window shows at once.
+    SNI_PANEL=later frozen_session none
+    timed_start "no settings window with no notification server" settings_shown
+    baseline=$START_MS
+    quit_by_signal
+    sni_server_start dunst
+    wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "dunst did not take $NOTIFICATIONS"
     stopped "$SERVER_PID"
-    app_start
-    within_bound "showing the settings window" settings_shown
+    start_within_bound "showing the settings window" "$baseline" settings_shown
     wake_all
     quit_by_signal
     ;;

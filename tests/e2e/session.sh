@@ -71,17 +71,12 @@ note() {
     echo "-- $*" >&2
 }
 
-# stop_pid PID: SIGTERM, a bounded wait, then SIGKILL; only for processes this script started.
-stop_pid() {
-    local pid=$1
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
-    kill -TERM "$pid" 2>/dev/null || true
-    wait_until 10 process_ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
+# session_cleanup [STATUS]: stops everything the session started and ends the script with STATUS,
+# by default the status the script is ending with. A trap that does more first passes the status
+# on as an argument: under `set -e` a step such as `(exit $status)` that restores it would end
+# the trap there, after a failure, with the whole session left running.
 session_cleanup() {
-    local status=$?
+    local status=${1:-$?}
     set +e
     if ((status != 0)) && [[ -n ${E2E_TMP:-} ]]; then
         echo "== window events" >&2

@@ -243,6 +243,30 @@ no-tray)
     item_call Activate 0 0
     wait_until "$E2E_PATIENCE" settings_shown || fail "the late icon does not take a click"
     ;;
+late-trays)
+    # The panel comes together with an XEmbed tray (trayer), while the program is too busy to
+    # look: it then learns of the tray's selection and of the panel's watcher at once, in either
+    # order. It waits for the panel's host, so its icon is the panel's item and no XEmbed window;
+    # and it knows which icon it made, so a middle click sends its own notification, with "Read",
+    # instead of Qt's.
+    SNI_PANEL=later sni_session_start "$server"
+    settings_seed 'mainwindow\displyTime=3'
+    app_start
+    wait_notify 0 >/dev/null
+    stopped_app=$APP_PID
+    kill -STOP "$stopped_app"
+    trap 'status=$?; kill -CONT "$stopped_app" 2>/dev/null; (exit $status); session_cleanup' EXIT
+    trayer_start
+    sni_panel_start
+    kill -CONT "$stopped_app"
+    wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not appear when the trays came"
+    # Nothing of the program's is on screen but the item: no XEmbed icon in either tray.
+    [[ -z $(windows_of) ]] || fail "the program shows windows beside its item: $(windows_of)"
+    count=$(notify_count)
+    item_call SecondaryActivate 0 0
+    again=$(wait_notify "$count")
+    expect_field "$again" actions default,Read "the actions after a middle click"
+    ;;
 no-tray-xembed)
     # An XEmbed tray that comes 5 s after the program takes the icon, and the icon is Qt's
     # XEmbed one with its own balloons again.

@@ -6,8 +6,9 @@
 //   win_probe tray               the shell's notification area window, then its visible child
 //                                windows (wine 10's icons, the Start button) with their boxes
 //   win_probe desktop            opens the desktop and keeps it open until ended
-//   win_probe close WINDOW       gives the window (a handle as listed) the system's close command,
-//                                as its close box does
+//   win_probe shot WINDOW FILE   saves what the screen shows in the box of the window (a handle as
+//                                `windows` prints it) as a 24-bit BMP picture
+//   win_probe close WINDOW       gives the window the system's close command, as its close box does
 //   win_probe wait NAME          holds the one running process of the executable NAME, says so,
 //                                and ends with that process's exit code when it ends
 // Boxes are in screen coordinates, x y width height.
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +113,57 @@ int listTray()
     return 0;
 }
 
+// A window handle as printWindow writes it.
+HWND windowFromHandle(const wchar_t *handle)
+{
+    return reinterpret_cast<HWND>(static_cast<ULONG_PTR>(std::wcstoull(handle, nullptr, 16)));
+}
+
+// The screen in the window's box, as the user sees it there, written to a BMP file.
+int saveShot(const wchar_t *handle, const wchar_t *path)
+{
+    HWND window = windowFromHandle(handle);
+    RECT box{};
+    if (!IsWindow(window) || !GetWindowRect(window, &box))
+        return 1;
+    const int width = box.right - box.left, height = box.bottom - box.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const bool copied = BitBlt(memory, 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
+    SelectObject(memory, previous);
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
+    std::vector<unsigned char> pixels(stride * size_t(height));
+    const bool read = copied
+        && GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(),
+                     reinterpret_cast<BITMAPINFO *>(&header), DIB_RGB_COLORS)
+            == height;
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (!read)
+        return 1;
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4d42; // "BM"
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = DWORD(file.bfOffBits + pixels.size());
+    FILE *out = _wfopen(path, L"wb");
+    if (!out)
+        return 1;
+    const bool written = std::fwrite(&file, sizeof file, 1, out) == 1
+        && std::fwrite(&header, sizeof header, 1, out) == 1
+        && std::fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
+    return std::fclose(out) == 0 && written ? 0 : 1;
+}
+
 // The exit code of the one running process of the executable NAME; 1 when there is none or more.
 int waitForProcess(const wchar_t *name)
 {
@@ -162,14 +215,16 @@ int wmain(int argc, wchar_t *argv[])
         std::fflush(stdout);
         Sleep(INFINITE);
     }
+    if (argc == 4 && std::wcscmp(argv[1], L"shot") == 0)
+        return saveShot(argv[2], argv[3]);
     if (argc == 3 && std::wcscmp(argv[1], L"close") == 0) {
-        HWND window =
-            reinterpret_cast<HWND>(static_cast<ULONG_PTR>(std::wcstoull(argv[2], nullptr, 16)));
+        HWND window = windowFromHandle(argv[2]);
         return IsWindow(window) && PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
     }
     if (argc == 3 && std::wcscmp(argv[1], L"wait") == 0)
         return waitForProcess(argv[2]);
     std::fwprintf(stderr,
-                  L"usage: win_probe windows | tray | desktop | close WINDOW | wait NAME\n");
+                  L"usage: win_probe windows | tray | desktop | shot WINDOW FILE | close WINDOW | "
+                  L"wait NAME\n");
     return 2;
 }

@@ -51,10 +51,7 @@ finish_windows_session() {
     fi
     timeout 30 wineserver -k >/dev/null 2>&1
     timeout 30 wineserver -w >/dev/null 2>&1
-    for pid in "${session_pids[@]}"; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
+    for pid in "${session_pids[@]}"; do stop_pid "$pid"; done
     rm -rf "$scratch"
     exit "$status"
 }
