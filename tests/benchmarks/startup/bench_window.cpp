@@ -44,10 +44,12 @@ Timing timeOneWindow()
     return {constructed / 1e6, (shown - constructed) / 1e6};
 }
 
-// The offscreen platform has no tray, and every tray icon says so; the figures are what matters.
+// The offscreen platform has no tray, and every tray icon says so; with no tray the window shows
+// itself, and the platform says what it cannot do for that window. The figures are what matters.
 void dropTrayWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message.contains(QLatin1String("systemTrayWindowChanged")))
+    if (message.contains(QLatin1String("systemTrayWindowChanged"))
+        || message.startsWith(QLatin1String("This plugin does not support")))
         return;
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }

@@ -6,7 +6,8 @@
 # balloon being mapped and ended with SIGTERM a while later; the peak and the steady resident
 # memory come from the kernel. Every run of the program starts from the same state: no data.dat
 # and no settings. Given another build of the program as BASELINE, it runs in the same rotation,
-# so that a change is compared with what came before it under the same load.
+# so that a change is compared with what came before it under the same load. A program built with
+# timestamps.patch applied prints timestamps of its start-up on stderr, whose medians come last.
 #
 #     tests/benchmarks/startup/startup.sh [BUILD-DIR] [RUNS] [BASELINE]     (defaults: build, 21)
 set -euo pipefail
@@ -14,7 +15,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${2:-21}
-baseline=${3:-}
+# Absolute, as every run starts in a working folder of its own.
+baseline=${3:+$(realpath -s "$3")}
 
 export QUILLMERE=$build/app/quillmere
 export XPROBE=$build/tests/e2e/xprobe/xprobe
@@ -49,9 +51,14 @@ run_once() { # run_once NAME PROGRAM [ARG...]
     shift
     rm -rf "$WORK" "$XDG_CONFIG_HOME/Brackenfold"
     mkdir -p "$WORK"
-    local line
-    line=$(cd "$WORK" && "$XPROBE" launch --settle "$settle_ms" "$@") || fail "$name did not show its balloon"
-    echo "$name $line" >>"$results"
+    local line stamps stderr=$E2E_TMP/stderr
+    line=$(cd "$WORK" && "$XPROBE" launch --settle "$settle_ms" "$@" 2>"$stderr") || {
+        cat "$stderr" >&2
+        fail "$name did not show its balloon"
+    }
+    stamps=$(awk '$1 == "startup-stamp" && !seen[$2]++ { printf " stamp_%s=%s", $2, $3 }' "$stderr")
+    grep -v '^startup-stamp ' "$stderr" >&2 || true
+    echo "$name $line$stamps" >>"$results"
 }
 
 run_program() { # run_program NAME
@@ -111,5 +118,14 @@ for name in "${programs[@]}"; do
         'BEGIN { printf "  %-11s %6.1f  %6.1f  %6.1f\n", n, h / 1024, p / 1024, s / 1024 }'
 done
 echo "  (target: quillmere's peak below bare's)"
+for name in "${programs[@]}"; do
+    stamps=$(awk -v name="$name" '$1 == name {
+            for (i = 2; i <= NF; i++) if ($i ~ /^stamp_/) { split($i, kv, "="); print kv[1] }
+            exit
+        }' "$results")
+    [[ -n $stamps ]] || continue
+    echo "Start-up timestamps of $name, medians (ms after the start of main):"
+    for stamp in $stamps; do printf '  %-20s %7.1f\n' "${stamp#stamp_}" "$(median "$name" "$stamp")"; done
+done
 echo
 "$window_bench"
