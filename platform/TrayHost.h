@@ -42,6 +42,10 @@ public:
 signals:
     void changed();
     void answered();
+    // The watcher has forgotten an item of this process while the process still owns the item's
+    // name, so no host shows it: GNOME's AppIndicator extension does so when its own set-up of
+    // the item fails.
+    void itemDropped();
 
 private:
     TrayDesktop *desktop = nullptr;

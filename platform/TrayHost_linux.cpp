@@ -92,11 +92,13 @@ public:
 
 private slots:
     void hostChanged();
+    void itemUnregistered(const QString &item);
 
 private:
     void watchX11();
     void watchBus();
     void heard(const QDBusPendingReply<QDBusVariant> &reply);
+    void droppedUnlessListed(const QString &item);
     void reconsider();
     TrayHost::Tray decide();
 
@@ -210,6 +212,9 @@ void TrayDesktop::watchBus()
     for (const char *signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
         connection.connect(watcherService, watcherPath, watcherService, QString::fromLatin1(signal),
                            this, SLOT(hostChanged()));
+    connection.connect(watcherService, watcherPath, watcherService,
+                       QStringLiteral("StatusNotifierItemUnregistered"), this,
+                       SLOT(itemUnregistered(QString)));
     ask();
 }
 
@@ -218,6 +223,45 @@ void TrayDesktop::hostChanged()
 {
     askAgain = asking;
     ask();
+}
+
+// The item is the program's where the bus name it names belongs to this process: a watcher names
+// an item by its bus name, followed by its path after "/" or "@/".
+void TrayDesktop::itemUnregistered(const QString &item)
+{
+    QString name = item.section(QLatin1Char('/'), 0, 0);
+    if (name.endsWith(QLatin1Char('@')))
+        name.chop(1);
+    if (name.isEmpty())
+        return;
+    QDBusMessage owner = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"));
+    owner << name;
+    auto *reply = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(owner), this);
+    connect(reply, &QDBusPendingCallWatcher::finished, this, [this, reply, item] {
+        reply->deleteLater();
+        const QDBusPendingReply<uint> pid = *reply;
+        if (!pid.isError() && qint64(pid.value()) == QCoreApplication::applicationPid())
+            droppedUnlessListed(item);
+    });
+}
+
+// An item the program has registered again since may already be back in the list.
+void TrayDesktop::droppedUnlessListed(const QString &item)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcherService, watcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    get.setAutoStartService(false);
+    get << watcherService << QStringLiteral("RegisteredStatusNotifierItems");
+    auto *reply = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get), this);
+    connect(reply, &QDBusPendingCallWatcher::finished, this, [this, reply, item] {
+        reply->deleteLater();
+        const QDBusPendingReply<QDBusVariant> listed = *reply;
+        if (!listed.isError() && !listed.value().variant().toStringList().contains(item))
+            emit host->itemDropped();
+    });
 }
 
 void TrayDesktop::ask()

@@ -10,6 +10,11 @@
 
 namespace {
 
+// GNOME's AppIndicator extension (46) drops the item by a race of its own in about one run in six
+// under load (8 of 50 with Qt 5), so three registrations in a row all dropped are rarer than 1 in
+// 200; a watcher that drops every item gets no more than this many for each show of the icon.
+constexpr int registrationsAfterDrop = 3;
+
 // The same pictures in an icon with a cache key of its own.
 QIcon copyWithKeyOfItsOwn(const QIcon &icon)
 {
@@ -35,6 +40,7 @@ TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
     });
     connect(host, &TrayHost::changed, this, &TrayIcon::trayChanged);
     connect(host, &TrayHost::answered, this, &TrayIcon::watcherAnswered);
+    connect(host, &TrayHost::itemDropped, this, &TrayIcon::registerAgain);
     trayChanged();
 }
 
@@ -47,6 +53,7 @@ TrayIcon::~TrayIcon()
 void TrayIcon::show()
 {
     wanted = true;
+    registrationsLeft = registrationsAfterDrop;
     if (!qtIcon)
         return;
     if (onStatusNotifierHost) {
@@ -94,6 +101,18 @@ void TrayIcon::watcherAnswered()
         showWhenAnswered = false;
         showIcon();
     }
+}
+
+// Qt registers its item with the watcher only when the icon is shown, so it is shown anew.
+void TrayIcon::registerAgain()
+{
+    if (!qtIcon || !onStatusNotifierHost || !wanted || !qtIcon->isVisible()
+        || registrationsLeft == 0)
+        return;
+    --registrationsLeft;
+    qtIcon->hide();
+    showWhenAnswered = true;
+    host->ask();
 }
 
 void TrayIcon::createIcon(bool statusNotifier)

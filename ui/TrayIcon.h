@@ -44,6 +44,7 @@ signals:
 private slots:
     void trayChanged();
     void watcherAnswered();
+    void registerAgain();
 
 private:
     struct Message
@@ -73,6 +74,8 @@ private:
     // Qt 5's D-Bus icon asks its watcher with blocking calls whenever it is shown, so it is shown
     // only once the watcher has just answered a question of the program's own.
     bool showWhenAnswered = false;
+    // Registrations made again after a watcher dropped the item, left for this show of the icon.
+    int registrationsLeft = 0;
     bool lastWasVerse = false;
     bool clickedOn = false;
 };

@@ -17,6 +17,9 @@
 #          sent again twice (two middle clicks), then one click on it opens one reading window,
 #          and the taken notification is closed; the close box's notice, then the verse again,
 #          then one click on it opens one reading window too.
+#   dropped  (gnome) the host forgets the program's item twice while the program still owns its
+#          name: each time the icon comes back in the top bar, and a middle click on it shows
+#          the verse; a host that drops every registration gets no more than three more.
 # Usage: desktop.sh DESKTOP CASE, DESKTOP plasma, lxqt, sway, sway-late, gnome (with the
 # AppIndicator extension) or gnome-noext (without it).
 set -euo pipefail
@@ -54,20 +57,23 @@ icon_middle_click() {
 }
 
 # item_ready: waits for the program's item. The program shows its icon anew around the settings
-# window, and a host may list it a moment after it was gone.
+# window, and registers it again where the host has dropped it; a host may list it a moment
+# after it was gone. Where the host dropped it, the icon must be back in front of the user.
 item_ready() {
-    wait_until "$E2E_PATIENCE" item_registered && return 0
     local reason
-    reason=$(host_dropped_item)
-    if [[ -n $reason ]]; then
-        note "skipped: the tray host dropped the program's item by a fault of its own: $reason"
-        exit "$SKIPPED"
+    if ! wait_until "$E2E_PATIENCE" item_registered; then
+        reason=$(host_dropped_item)
+        fail "the program's item is not registered${reason:+ (the host dropped it: $reason)}; the watcher lists $(watcher_property RegisteredStatusNotifierItems)"
     fi
-    fail "the program's item is not registered; the watcher lists $(watcher_property RegisteredStatusNotifierItems)"
+    reason=$(host_dropped_item)
+    [[ -z $reason ]] || wait_until "$E2E_PATIENCE" item_seen ||
+        fail "the host dropped the program's item ($reason), and its icon did not come back"
 }
 # host_dropped_item: the host's own report of a fault for which it dropped the item, if it made
 # one; the desktop's file knows where the host reports.
 host_dropped_item() { :; }
+# item_seen: the item's icon is where the user looks for it; the desktop's file knows where.
+item_seen() { item_registered; }
 
 desktop=${1:?desktop}
 case_name=${2:?case}
@@ -142,6 +148,16 @@ click_settled() {
 # The item shows a picture: a named icon or pixels of its own.
 item_has_picture() {
     [[ $(item_property IconName) != "(<''>,)" || $(item_property IconPixmap) == *"[("[1-9]* ]]
+}
+
+drops_are() { [[ $(drops_made) == "$1" ]]; }
+drops_above() { (($(drops_made) > $1)); }
+# drops_settle: no registration of the program's comes for 2 s.
+drops_settle() {
+    local before
+    before=$(drops_made)
+    sleep 2
+    drops_are "$before"
 }
 
 # one_notice_other_than WINDOW: one notification on screen, and not that one.
@@ -267,6 +283,37 @@ history)
     middle_click
     notice_click
     expect_one_reader
+    ;;
+dropped)
+    # The host forgets the program's item while the program still owns its name, as GNOME's
+    # AppIndicator extension does when its own set-up of the item fails: the program registers
+    # it again, once for each drop, and the icon is back in front of the user and answers a
+    # real click. A host that drops every registration gets no more than three, then none until
+    # the program shows its icon again of its own accord.
+    [[ $tray == yes ]] || fail "the dropped case needs the icon"
+    app_start "${DESKTOP_PROGRAM[@]}"
+    item_ready
+    wait_until "$E2E_PATIENCE" item_seen || fail "the program's icon is not in front of the user"
+    wait_notify 0 >/dev/null
+    # Each show of the icon has three registrations for drops; the extension drops some by
+    # itself besides, so one drop is made for each show.
+    for drop in 1 2; do
+        host_drops_item
+        # What the harness asks of the item right after a drop waits for it to be listed again.
+        [[ $(item_property Status) == "(<'Active'>,)" ]] || fail "drop $drop: the item's status is $(item_property Status)"
+        wait_until "$E2E_PATIENCE" item_seen || fail "drop $drop: the icon did not come back"
+        ((drop == 2)) || middle_click
+        settings_round
+        wait_until "$E2E_PATIENCE" item_seen || fail "the icon did not come back after the settings window"
+    done
+    host_drops_every_item
+    host_drops_item
+    wait_until "$E2E_PATIENCE" drops_above 0 || fail "the program did not register its item again"
+    wait_until "$E2E_PATIENCE" drops_settle || fail "the program kept registering its item: $(drops_made) times"
+    (($(drops_made) <= 3)) || fail "the program registered its item $(drops_made) times where every registration was dropped"
+    host_keeps_items
+    quit_by_signal TERM
+    expect_todays_entry
     ;;
 *) fail "unknown case $case_name" ;;
 esac

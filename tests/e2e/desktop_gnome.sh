@@ -134,6 +134,53 @@ desktop_service_file() {
 # proxy's set-up fails ("Argument two may not be null"), and says so in the shell's log.
 # The program's is the only item on the test's bus.
 host_dropped_item() { grep -m 1 "While initalizing proxy for" "$E2E_TMP/gnome-shell.log" || true; }
+item_seen() { indicator_shown; }
+
+# item_id: the watcher's name for the program's item, as it lists it; the extension's indicator
+# for it is "appindicator-" and that name.
+item_id() {
+    local entry name
+    for entry in $(registered_items); do
+        name=${entry%%/*}
+        [[ $(bus_name_pid "${name%@}") == "$APP_PID" ]] && { echo "$entry"; return 0; }
+    done
+    return 0
+}
+# program_indicator: in JS, the indicator in the top bar for the item the watcher lists now (an
+# indicator of an earlier registration may linger a moment), or null.
+program_indicator() { echo "(Main.panel.statusArea[\"appindicator-$(item_id)\"] || null)"; }
+# host_drops_item: the extension drops the program's item as it does when its set-up of the item
+# fails: it destroys the indicator, which takes the icon away and tells the bus the item is gone.
+# The extension may just have dropped it by itself, so the indicator is waited for.
+host_drops_item() {
+    wait_until "$E2E_PATIENCE" indicator_dropped || fail "the top bar has no indicator to drop"
+}
+indicator_dropped() { shell_is "const i = $(program_indicator); i ? (i._indicator.destroy(), true) : false" true; }
+# host_drops_every_item: from now on the extension drops each item right after registering it;
+# drops_made counts those, and host_keeps_items ends it.
+host_drops_every_item() {
+    shell_eval "$(cat <<'JS'
+const { Gio, GLib } = imports.gi;
+global.quillmereDrops = 0;
+global.quillmereDropping = Gio.DBus.session.signal_subscribe(null, 'org.kde.StatusNotifierWatcher',
+    'StatusNotifierItemRegistered', '/StatusNotifierWatcher', null, Gio.DBusSignalFlags.NONE,
+    (connection, sender, path, iface, signal, parameters) => {
+        const [id] = parameters.deep_unpack();
+        GLib.idle_add(GLib.PRIORITY_DEFAULT, () => {
+            Object.entries(Main.panel.statusArea)
+                .filter(([role, b]) => b && role === `appindicator-${id}`).map(([, b]) => b)
+                .forEach(b => { global.quillmereDrops++; b._indicator.destroy(); });
+            return GLib.SOURCE_REMOVE;
+        });
+    });
+true
+JS
+)" >/dev/null || fail "the extension cannot be made to drop every item"
+}
+drops_made() { shell_eval 'global.quillmereDrops'; }
+host_keeps_items() {
+    shell_eval 'imports.gi.Gio.DBus.session.signal_unsubscribe(global.quillmereDropping); true' >/dev/null
+}
 
 # box_of ACTOR: "x=X y=Y width=W height=H" of the actor on screen, in JS.
 box_of() {
@@ -165,22 +212,24 @@ pointer_move() {
         >/dev/null || fail "the pointer did not move to $1,$2"
 }
 
-# The AppIndicator extension's icon in the top bar, "x=X y=Y width=W height=H".
+# The program's icon in the top bar, "x=X y=Y width=W height=H", once it is on screen.
 indicator_icon() {
-    shell_eval 'const i = Main.panel._rightBox.get_children().map(c => c.get_first_child()).find(c => c && c.constructor.name.includes("IndicatorStatusIcon")); i ? '"$(box_of i)"' : ""' |
-        tr -d '"'
+    shell_eval "const i = $(program_indicator); i && i.mapped ? $(box_of i) : ''" | tr -d '"'
 }
 indicator_shown() { [[ -n $(indicator_icon) ]]; }
 # A real middle click on it, once the banner before has left: a banner queued behind one that
 # closes while it shows stays unshown until the user comes back from being idle (GNOME Shell 43).
 icon_middle_click() {
     wait_until "$E2E_PATIENCE" notices_gone || fail "the banner before stays"
-    # The extension puts the icon up once it has read the item's properties.
-    if ! wait_until "$E2E_PATIENCE" indicator_shown; then
+    # The extension puts the icon up once it has read the item's properties, and takes it away
+    # for a moment where it drops the item and the program registers it again: the box is read
+    # once, where the click goes.
+    local box
+    if ! wait_until "$E2E_PATIENCE" eval 'box=$(indicator_icon); [[ -n $box ]]'; then
         item_ready
         fail "no AppIndicator icon in the top bar"
     fi
-    click_box "$(indicator_icon)" 2
+    click_box "$box" 2
 }
 
 # banner: "x=X y=Y width=W height=H" of the notification banner on screen, once it has slid

@@ -148,20 +148,38 @@ bus_name_pid() {
 item_service() { item_entry | cut -d' ' -f1; }
 item_path() { item_entry | cut -d' ' -f2; }
 item_registered() { [[ -n $(item_entry) ]]; }
+# item_locate: ITEM_SERVICE and ITEM_PATH of the program's item, once the watcher lists it. A
+# host may drop the item, and the program then registers it again; the program still owns the
+# name meanwhile, so a call to it needs the list only to learn that name.
+item_locate() {
+    wait_until "$E2E_PATIENCE" item_found ||
+        fail "the program's item is not registered; the watcher lists $(watcher_property RegisteredStatusNotifierItems)"
+}
+# item_found: ITEM_SERVICE and ITEM_PATH, as the watcher's list gives them now, are both there.
+item_found() {
+    ITEM_SERVICE=$(item_service) || true
+    ITEM_PATH=$(item_path) || true
+    [[ -n $ITEM_SERVICE && -n $ITEM_PATH ]]
+}
 item_call() { # item_call METHOD ARG...
     local method=$1
     shift
-    gdbus call --session --dest "$(item_service)" --object-path "$(item_path)" \
+    item_locate
+    gdbus call --session --dest "$ITEM_SERVICE" --object-path "$ITEM_PATH" \
         --method "org.kde.StatusNotifierItem.$method" -- "$@" >/dev/null
 }
 item_property() {
-    gdbus call --session --dest "$(item_service)" --object-path "$(item_path)" \
+    item_locate
+    gdbus call --session --dest "$ITEM_SERVICE" --object-path "$ITEM_PATH" \
         --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem "$1"
 }
 menu_path() { item_property Menu | grep -o "'/[^']*'" | tr -d "'"; }
 # menu_entries: "id=ID<TAB>label=LABEL" for each entry of the item's menu, by GetLayout.
 menu_entries() {
-    gdbus call --session --dest "$(item_service)" --object-path "$(menu_path)" \
+    local menu
+    item_locate
+    menu=$(menu_path)
+    gdbus call --session --dest "$ITEM_SERVICE" --object-path "$menu" \
         --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]' |
         grep -o "<([0-9]*, {[^}]*'label': <'[^']*'>" |
         sed -E "s/^<\(([0-9]+), .*'label': <'([^']*)'>$/id=\1\tlabel=\2/"
@@ -176,7 +194,10 @@ menu_click() { # menu_click LABEL
     local id
     id=$(field id "$(menu_entries | lines_with "label=$1" | head -n 1)") || true
     [[ -n $id ]] || fail "the menu has no entry '$1': $(menu_labels)"
-    gdbus call --session --dest "$(item_service)" --object-path "$(menu_path)" \
+    local menu
+    item_locate
+    menu=$(menu_path)
+    gdbus call --session --dest "$ITEM_SERVICE" --object-path "$menu" \
         --method com.canonical.dbusmenu.Event -- "$id" clicked '<0>' 0 >/dev/null
 }
 
