@@ -57,9 +57,11 @@ ok "a second start shows the same verse"
 tray_menu 1
 wait_until "$PATIENCE" window_shown Quillmere "$dialog_class" || fail "Today verse... opened no reading window"
 ok "the tray menu's Today verse... opens the reading window"
-activate "$(windows_titled Quillmere "$dialog_class")"
-keys Escape
-wait_until "$PATIENCE" window_gone Quillmere "$dialog_class" || fail "Escape left the reading window open"
+# Closed with the system's close command, as its close box does, not with Escape: wine 10 at times
+# loses the first key typed into the reading window that the tray menu opened (a second Escape
+# then closes it).
+probe close "$(field window "$(windows_titled Quillmere "$dialog_class")")" >/dev/null
+wait_until "$PATIENCE" window_gone Quillmere "$dialog_class" || fail "the reading window did not close"
 
 tray_menu 2
 wait_until "$PATIENCE" window_shown About... "$dialog_class" || fail "About... opened no window"

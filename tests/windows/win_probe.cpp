@@ -2,11 +2,13 @@
 // A Windows console program that shows the wine checks what a user sees on the desktop, one line
 // per thing, fields as NAME=VALUE separated by tabs:
 //   win_probe windows            the visible top-level windows: handle, process, class, title, box,
-//                                whether it is the active one
-//   win_probe tray               the shell's notification area windows and their boxes
+//                                whether its thread moves a window, whether it takes the keys
+//   win_probe tray               the shell's notification area window, then its visible child
+//                                windows (wine 10's icons, the Start button) with their boxes
 //   win_probe desktop            opens the desktop and keeps it open until ended
 //   win_probe shot WINDOW FILE   saves what the screen shows in the box of the window (a handle as
 //                                `windows` prints it) as a 24-bit BMP picture
+//   win_probe close WINDOW       gives the window the system's close command, as its close box does
 //   win_probe wait NAME          holds the one running process of the executable NAME, says so,
 //                                and ends with that process's exit code when it ends
 // Boxes are in screen coordinates, x y width height.
@@ -44,6 +46,34 @@ std::wstring className(HWND window)
     return name;
 }
 
+GUITHREADINFO threadOf(HWND window)
+{
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread))
+        thread = GUITHREADINFO{};
+    return thread;
+}
+
+// Whether the window's thread runs the loop that moves or sizes a window, which a press on a
+// title bar starts and the release ends; keys typed meanwhile are lost.
+bool moving(HWND window)
+{
+    return threadOf(window).flags & GUI_INMOVESIZE;
+}
+
+// The foreground window, once its thread has also put the keyboard focus in it (on the activation,
+// which the thread handles after the window became the foreground one) and moves no window: keys
+// typed from then on reach it.
+bool takesKeys(HWND window)
+{
+    if (window != GetForegroundWindow())
+        return false;
+    const GUITHREADINFO thread = threadOf(window);
+    return !(thread.flags & GUI_INMOVESIZE) && thread.hwndFocus
+        && (thread.hwndFocus == window || IsChild(window, thread.hwndFocus));
+}
+
 void printWindow(HWND window)
 {
     RECT box{};
@@ -51,11 +81,12 @@ void printWindow(HWND window)
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     std::wprintf(
-        L"window=0x%llx\tpid=%lu\tclass=%ls\ttitle=%ls\tx=%ld\ty=%ld\tw=%ld\th=%ld\tactive=%d\n",
+        L"window=0x%llx\tpid=%lu\tclass=%ls\ttitle=%ls\tx=%ld\ty=%ld\tw=%ld\th=%ld\tmoving=%d\t"
+        L"active=%d\n",
         static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(window)),
         static_cast<unsigned long>(process), className(window).c_str(), windowText(window).c_str(),
-        box.left, box.top, box.right - box.left, box.bottom - box.top,
-        window == GetForegroundWindow() ? 1 : 0);
+        box.left, box.top, box.right - box.left, box.bottom - box.top, moving(window) ? 1 : 0,
+        takesKeys(window) ? 1 : 0);
 }
 
 BOOL CALLBACK onTopLevel(HWND window, LPARAM)
@@ -65,9 +96,10 @@ BOOL CALLBACK onTopLevel(HWND window, LPARAM)
     return TRUE;
 }
 
-BOOL CALLBACK onChild(HWND window, LPARAM)
+BOOL CALLBACK onVisibleChild(HWND window, LPARAM)
 {
-    printWindow(window);
+    if (IsWindowVisible(window))
+        printWindow(window);
     return TRUE;
 }
 
@@ -77,15 +109,20 @@ int listTray()
     if (!tray)
         return 1;
     printWindow(tray);
-    EnumChildWindows(tray, onChild, 0);
+    EnumChildWindows(tray, onVisibleChild, 0);
     return 0;
+}
+
+// A window handle as printWindow writes it.
+HWND windowFromHandle(const wchar_t *handle)
+{
+    return reinterpret_cast<HWND>(static_cast<ULONG_PTR>(std::wcstoull(handle, nullptr, 16)));
 }
 
 // The screen in the window's box, as the user sees it there, written to a BMP file.
 int saveShot(const wchar_t *handle, const wchar_t *path)
 {
-    HWND window =
-        reinterpret_cast<HWND>(static_cast<ULONG_PTR>(std::wcstoull(handle, nullptr, 16)));
+    HWND window = windowFromHandle(handle);
     RECT box{};
     if (!IsWindow(window) || !GetWindowRect(window, &box))
         return 1;
@@ -180,9 +217,14 @@ int wmain(int argc, wchar_t *argv[])
     }
     if (argc == 4 && std::wcscmp(argv[1], L"shot") == 0)
         return saveShot(argv[2], argv[3]);
+    if (argc == 3 && std::wcscmp(argv[1], L"close") == 0) {
+        HWND window = windowFromHandle(argv[2]);
+        return IsWindow(window) && PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+    }
     if (argc == 3 && std::wcscmp(argv[1], L"wait") == 0)
         return waitForProcess(argv[2]);
     std::fwprintf(stderr,
-                  L"usage: win_probe windows | tray | desktop | shot WINDOW FILE | wait NAME\n");
+                  L"usage: win_probe windows | tray | desktop | shot WINDOW FILE | close WINDOW | "
+                  L"wait NAME\n");
     return 2;
 }

@@ -24,6 +24,7 @@ unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$HOME" "$scratch/work"
 work=$scratch/work
 session_pids=()
+desktop_size=1024x768
 
 # A fresh prefix is set up before anything runs in it: the first programs would otherwise race with
 # the set-up, and paths given to them could name drives that do not exist yet.
@@ -90,36 +91,29 @@ registry_has() { registry_value "$@" >/dev/null; }
 registry_lacks() { ! registry_has "$@"; }
 
 # desktop_start PROBE: an Xvfb on a free display and a fresh prefix whose programs share one wine
-# virtual desktop of 1024x768 with a taskbar and its notification area; no window manager. A keeper
-# program holds the desktop open for the whole test, so that the desktop's own process (which
-# draws the tray and the balloons, and logs the balloons' texts in DESKTOP_LOG) stays one.
+# virtual desktop of 1024x768 with its notification area; no window manager. A keeper program
+# holds the desktop open for the whole test, so that the desktop's own process (which draws the
+# tray and the balloons, and logs the balloons' texts in DESKTOP_LOG) stays one.
 # PROBE is tests/windows' win_probe.exe, which reads the desktop for the helpers below.
 desktop_start() {
     PROBE=$1
-    # Wine 8 (Debian 12) draws the balloon with its tooltip control and logs its text; wine 10
-    # (Debian 13) logs no balloon there, so these checks cannot read it and are skipped.
-    local wine_major
-    wine_major=$(wine --version | sed -n 's/^wine-\([0-9]*\).*/\1/p')
-    if ((${wine_major:-0} >= 9)); then
-        echo "SKIP: wine $(wine --version) logs no balloon text for these checks to read"
-        exit 77
-    fi
-    for tool in Xvfb xdotool; do
+    for tool in Xvfb xdotool perl; do
         command -v "$tool" >/dev/null || fail "missing $tool: run scripts/install-deps.sh windows"
     done
-    xvfb_start "$scratch" 1024x768x24 "$PATIENCE"
+    xvfb_start "$scratch" "${desktop_size}x24" "$PATIENCE"
     run_windows reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
-    run_windows reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null
-    # The taskbar with its notification area, which wine 9 and later leave off by default.
+    run_windows reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop_size" /f >/dev/null
+    # No taskbar: wine 10 shows no balloons while it is on. Without it, wine 8 shows its bar and
+    # wine 10 a notification area window of its own, each while an icon is in it.
     run_windows reg add 'HKCU\Software\Wine\Explorer\Desktops\Default' /v EnableShell \
-        /t REG_DWORD /d 1 /f >/dev/null
+        /t REG_DWORD /d 0 /f >/dev/null
     # The desktop that wineboot's programs opened ends with them; the keeper opens the virtual one.
     timeout "$wine_timeout" wineserver -w || fail "the prefix's programs did not end"
     DESKTOP_LOG=$work/desktop.log
     WINEDEBUG=+tooltips wine "$PROBE" desktop >"$work/keeper.out" 2>"$DESKTOP_LOG" &
     session_pids+=($!)
     wait_until "$wine_timeout" grep -q 'desktop open' "$work/keeper.out" || fail "no desktop"
-    wait_until "$PATIENCE" tray_icon_point >/dev/null || fail "the desktop has no notification area"
+    wait_until "$PATIENCE" tray_exists || fail "the desktop has no notification area"
 }
 
 probe() { run_windows "$PROBE" "$@"; }
@@ -136,15 +130,29 @@ windows_titled() { # windows_titled TITLE [CLASS-PATTERN]
 window_shown() { [[ -n $(windows_titled "$@") ]]; }
 window_gone() { [[ -z $(windows_titled "$@") ]]; }
 
-# A point on the first icon of the notification area: wine puts it at the right end of the
-# taskbar, in a square as high as the bar. The point is in the icon's lower half, which a balloon
-# never covers (wine lets the balloon's tip reach into the bar's upper half).
+tray_exists() { [[ $(probe tray | head -n 1) == *class=Shell_TrayWnd* ]]; }
+
+# A point on the first icon of the notification area. Wine 10 gives each icon a window of its own;
+# wine 8 draws them from the right end of its bar, in squares as high as the bar. A balloon's tip
+# is at the icon's centre and the balloon lies toward the middle of the screen, so the point is in
+# the icon's quarter nearest the screen's edge, which a balloon never covers.
 tray_icon_point() {
-    local bar x y w h
-    bar=$(probe tray | head -n 1)
-    [[ $bar == *class=Shell_TrayWnd* ]] || return 1
-    x=$(field x "$bar") y=$(field y "$bar") w=$(field w "$bar") h=$(field h "$bar")
-    echo "$((x + w - h / 2)) $((y + h * 3 / 4))"
+    local tray icon x y w h
+    tray=$(probe tray)
+    [[ $(head -n 1 <<<"$tray") == *class=Shell_TrayWnd* ]] || return 1
+    icon=$(grep -m 1 'class=__wine_tray_icon' <<<"$tray" || true)
+    if [[ -n $icon ]]; then
+        x=$(field x "$icon") y=$(field y "$icon") w=$(field w "$icon") h=$(field h "$icon")
+    else
+        icon=$(head -n 1 <<<"$tray")
+        y=$(field y "$icon") h=$(field h "$icon")
+        x=$(($(field x "$icon") + $(field w "$icon") - h)) w=$h
+    fi
+    if ((2 * y + h < ${desktop_size#*x})); then
+        echo "$((x + w / 2)) $((y + h / 4))"
+    else
+        echo "$((x + w / 2)) $((y + h * 3 / 4))"
+    fi
 }
 
 click_at() { # click_at X Y [BUTTON]
@@ -158,13 +166,20 @@ click_tray_icon() { # click_tray_icon [BUTTON]
     click_at $point "${1:-1}"
 }
 
-# Activates a window the way a user does, with a click on its title bar, and waits until it is
-# the active window; the keyboard then reaches the window's first control.
+# Activates a window the way a user does, with a click on its title bar, and waits until it takes
+# the keys; the keyboard then reaches the window's first control. The press starts wine's loop that
+# moves the window, which ends at the release; the release waits until that loop runs, since a
+# release that comes first is taken by the activation and leaves the loop to swallow the next key.
 activate() { # activate PROBE-LINE
-    local line=$1
-    click_at $(($(field x "$line") + $(field w "$line") / 3)) $(($(field y "$line") + 8))
-    wait_until "$PATIENCE" window_active "$(field window "$line")" || fail "a click left the window inactive"
+    local line=$1 window
+    window=$(field window "$line")
+    xdotool mousemove $(($(field x "$line") + $(field w "$line") / 3)) $(($(field y "$line") + 8)) \
+        mousedown 1
+    wait_until "$PATIENCE" window_moving "$window" || fail "a press on the title bar started no move"
+    xdotool mouseup 1
+    wait_until "$PATIENCE" window_active "$window" || fail "a click left the window inactive"
 }
+window_moving() { probe windows | grep -q "^window=$1	.*	moving=1	"; }
 window_active() { probe windows | grep -q "^window=$1	.*	active=1\$"; }
 
 keys() { xdotool key --delay 50 "$@"; }
@@ -177,6 +192,14 @@ dialog_class='Qt[0-9]*QWindowIcon'
 
 # The tray menu's four items, one above the other: Today verse..., About..., Settings..., Quit.
 tray_menu() { # tray_menu ITEM-NUMBER: clicks that item in the middle of its quarter of the menu
+    # Wine 10's notification area window takes the activation at a click. Made active first, so
+    # that the click on the icon does not also deactivate the program while it opens its menu, which
+    # a deactivation closes.
+    local tray
+    tray=$(probe tray)
+    if grep -q 'class=__wine_tray_icon' <<<"$tray"; then
+        window_active "$(field window "$(head -n 1 <<<"$tray")")" || activate "$(head -n 1 <<<"$tray")"
+    fi
     click_tray_icon 3
     wait_until "$PATIENCE" window_shown Quillmere 'Qt[0-9]*QWindowPopup' || fail "no tray menu"
     local menu
@@ -224,11 +247,17 @@ app_wait_exit() { # app_wait_exit: waits for the program; APP_STATUS is its exit
 }
 
 # The last balloon's title and text since the program's start, as the desktop's tooltip control
-# was given them. Wine shortens long texts in its log, ending them with "...".
+# was given them: wine's log quotes them as L"..." with C escapes, which are undone here. Wine cuts
+# strings of about 290 logged characters short; such a string is not taken as the balloon's.
 balloons_since_start() { tail -n +$((BALLOON_MARK + 1)) "$DESKTOP_LOG" | grep -a 'TOOLTIPS_'; }
+wine_log_string() {
+    perl -CS -ne 'chomp; exit 1 unless /^L"((?:[^"\\]|\\.)*)"$/; $_ = $1;
+        my %control = (n => "\n", r => "\r", t => "\t");
+        s{\\(?:([0-9a-f]{4})|(.))}{defined $1 ? chr hex $1 : $control{$2} // $2}ge; print'
+}
 balloon_title() {
     balloons_since_start | grep -a -o 'TOOLTIPS_SetTitleT hwnd = [0-9A-F]*, title = L".*", icon' |
-        tail -n 1 | sed 's/.*title = L"\(.*\)", icon$/\1/'
+        tail -n 1 | sed 's/^[^,]*, title = //; s/, icon$//' | wine_log_string
 }
 balloon_text() {
     local window
@@ -238,6 +267,6 @@ balloon_text() {
     balloons_since_start | awk -v tool="($window)" '
         index($0, "TOOLTIPS_AddToolT add tool " tool) { want = 1; next }
         want && /TOOLTIPS_AddToolT add text L"/ { text = $0; want = 0 }
-        END { if (text == "") exit 1; sub(/.*add text L"/, "", text); sub(/"$/, "", text); print text }'
+        END { if (text == "") exit 1; print substr(text, index(text, "add text ") + 9) }' | wine_log_string
 }
 balloon_shown() { [[ -n $(balloon_title) ]]; }
