@@ -51,7 +51,7 @@ sni_server_start() {
 sni_notify_monitor() {
     /usr/bin/python3 "$E2E_DIR/bus_recorder.py" "$E2E_TMP/notify.log" 2>"$E2E_TMP/recorder.log" &
     session_pids+=($!)
-    wait_until "$E2E_PATIENCE" grep -qx ready "$E2E_TMP/notify.log" ||
+    wait_until "$E2E_PATIENCE" grep -sqx ready "$E2E_TMP/notify.log" ||
         fail "the bus recorder did not start: $(cat "$E2E_TMP/recorder.log")"
 }
 

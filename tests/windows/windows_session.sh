@@ -112,7 +112,7 @@ desktop_start() {
     DESKTOP_LOG=$work/desktop.log
     WINEDEBUG=+tooltips wine "$PROBE" desktop >"$work/keeper.out" 2>"$DESKTOP_LOG" &
     session_pids+=($!)
-    wait_until "$wine_timeout" grep -q 'desktop open' "$work/keeper.out" || fail "no desktop"
+    wait_until "$wine_timeout" grep -sq 'desktop open' "$work/keeper.out" || fail "no desktop"
     wait_until "$PATIENCE" tray_exists || fail "the desktop has no notification area"
 }
 
