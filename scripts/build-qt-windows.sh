@@ -6,9 +6,9 @@
 # second run costs nothing. A prefix only appears, by one rename, once its build and install have
 # finished; an interrupted or failed run leaves nothing that a later run could take for a result.
 #
-# The first build takes about 6 minutes on 6 cores and 20 on 2 (measured here: 51 s + 375 s at
-# -j6, 101 s + 1060 s at -j2); the prefix is about 100 MB. QUILLMERE_QT_JOBS sets the build's
-# parallel jobs (default: every core).
+# The first build took 999 s at -j2 on 2 cores of this machine with other builds beside it (1,837
+# CPU-seconds), and 724 s at -j4 on Debian 13; the prefix is about 100 MB. QUILLMERE_QT_JOBS sets
+# the build's parallel jobs (default: every core).
 set -euo pipefail
 
 # The whole script is one function, read before it runs.
@@ -25,6 +25,17 @@ main() {
             exit 1
         fi
     done
+    # The tools that run on the build machine (qvkgen writes headers of QtGui): Debian's own, built
+    # from the same source, serve instead of a second build of them and of the host copy of QtCore
+    # they link.
+    host_tools=(moc rcc uic qvkgen)
+    host_bin=$(dpkg-query -L qtbase5-dev-tools 2>/dev/null | sed -n 's|/moc$||p' | head -n 1)
+    for tool in "${host_tools[@]}"; do
+        if [ ! -x "$host_bin/$tool" ]; then
+            echo "missing Qt 5's $tool: run scripts/install-deps.sh windows" >&2
+            exit 1
+        fi
+    done
 
     # Debian's Qt 5 source of the host's own Qt, Debian's patches applied.
     source_package=qtbase-opensource-src
@@ -36,19 +47,20 @@ main() {
     upstream_version=${source_version#*:}
     upstream_version=${upstream_version%%[+~-]*}
 
-    # Only the modules, plugins and style the program loads. Debian's tarball has no
-    # src/3rdparty/wintab, so the tablet support must be off.
+    # Only the modules, plugins and style the program loads: the tests of the Windows program drive
+    # it under wine, without QtTest. Debian's tarball has no src/3rdparty/wintab, so the tablet
+    # support must be off.
     configure_options=(
         -xplatform win32-g++ -device-option "CROSS_COMPILE=$cross-"
         -release -shared -opensource -confirm-license
         -nomake examples -nomake tests
-        -no-opengl -no-dbus -no-icu -no-feature-tabletevent
+        -no-opengl -no-direct2d -no-feature-testlib -no-dbus -no-icu -no-feature-tabletevent
         -no-feature-network -no-feature-sql -no-feature-xml -no-feature-printer -no-feature-concurrent
         -qt-zlib -qt-libpng -no-libjpeg -no-gif -qt-pcre -qt-harfbuzz -no-freetype -no-fontconfig
     )
 
     compiler_version="$("$cross-g++-posix" -dumpfullversion) $(dpkg-query -W \
-        -f='${Package}=${Version} ' g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev 2>/dev/null)"
+        -f='${Package}=${Version} ' g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev qtbase5-dev-tools 2>/dev/null)"
     key_text=$(printf 'source %s %s\ncompiler %s\nconfigure %s\n' "$source_package" "$source_version" \
         "$compiler_version" "${configure_options[*]}")
     key=$(printf '%s\n' "$key_text" | sha256sum | cut -c1-16)
@@ -120,6 +132,16 @@ main() {
     fi
     dsc=$(find "$downloads" -maxdepth 1 -name '*.dsc' | head -n 1)
     dpkg-source -x "$dsc" "$work/src" >&2
+    # The build leaves out its own host tools (and what only they need); each is named to the build
+    # once configure has made its module folder.
+    cat >>"$work/src/src/src.pro" <<'PRO'
+host_tools = src_tools_bootstrap src_tools_moc src_tools_rcc src_tools_uic src_tools_tracegen \
+    src_tools_qlalr src_tools_qvkgen
+SUBDIRS -= $$host_tools
+for(sub, SUBDIRS): $${sub}.depends -= $$host_tools
+TOOLS -= $$host_tools
+sub-tools.depends = $$TOOLS
+PRO
 
     # Only gcc and g++ are chosen by variant; the binutils have one name.
     mkdir -p "$work/tools"
@@ -131,8 +153,13 @@ main() {
     cd "$work/build"
     started=$SECONDS
     if ! { "$work/src/configure" -prefix "$prefix" "${configure_options[@]}" &&
+        for tool in "${host_tools[@]}"; do
+            echo "QT_TOOL.$tool.binary = $host_bin/$tool" >"$work/build/mkspecs/modules/qt_tool_$tool.pri"
+        done &&
         make -j"$jobs" &&
-        make install INSTALL_ROOT="$work/stage"; } >"$work/build.log" 2>&1; then
+        make install INSTALL_ROOT="$work/stage" &&
+        for tool in "${host_tools[@]}"; do cp "$host_bin/$tool" "$work/stage$prefix/bin/"; done; } \
+        >"$work/build.log" 2>&1; then
         tail -n 60 "$work/build.log" >&2
         echo "The Qt build failed; its log is $work/build.log" >&2
         exit 1

@@ -14,7 +14,7 @@ build_packages=(
 # then the program, its installer, and the checks under wine in a virtual desktop on Xvfb
 # (tesseract reads the version the About window shows).
 windows_packages=(
-    g++ make cmake perl python3 dpkg-dev xz-utils qtbase5-dev
+    g++ make cmake perl python3 dpkg-dev xz-utils qtbase5-dev qtbase5-dev-tools
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     nsis wine wine64 xvfb xauth xdotool tesseract-ocr
 )
