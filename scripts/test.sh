@@ -12,9 +12,13 @@ jobs=$(nproc)
 
 # Qt for Windows is built from source on a machine's first run, and taken from the cache after. It
 # builds at the lowest priority beside the Linux suites, on what their tests leave idle while they
-# wait on desktops and timers (about half of two cores, measured over the Qt 5 suite).
+# wait on desktops and timers (about half of two cores, measured over the Qt 5 suite). It gets a
+# process group of its own, to be stopped whole, but not a session: a new session is a scheduling
+# group of its own too, which would give it an equal share whatever its nice value.
 qt_windows_log=$(mktemp)
-setsid nice -n 19 "$root/scripts/build-qt-windows.sh" >/dev/null 2>"$qt_windows_log" &
+set -m
+nice -n 19 "$root/scripts/build-qt-windows.sh" >/dev/null 2>"$qt_windows_log" &
+set +m
 qt_windows=$!
 trap 'kill -- -"$qt_windows" 2>/dev/null || true; rm -f "$qt_windows_log"' EXIT
 trap 'exit 130' INT
