@@ -5,6 +5,7 @@
 #include "platform/TrayHost.h"
 #include "ui/TrayIconPlacement.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPointer>
 
@@ -22,6 +23,18 @@ QIcon copyWithKeyOfItsOwn(const QIcon &icon)
     for (const QSize &size : icon.availableSizes())
         copy.addPixmap(icon.pixmap(size));
     return copy;
+}
+
+// Only LXQt's platform theme makes its tray item anew at every show (see showIcon). Elsewhere a
+// copy would do harm: Qt 5.15's setContextMenu disconnects the new menu instead of the old one,
+// so both would open at a right click.
+bool themeRemakesItemAtShow()
+{
+    return qEnvironmentVariable("QT_QPA_PLATFORMTHEME")
+               .split(u':')
+               .value(0)
+               .compare(QLatin1String("lxqt"), Qt::CaseInsensitive)
+        == 0;
 }
 
 } // namespace
@@ -122,6 +135,7 @@ void TrayIcon::createIcon(bool statusNotifier)
     onStatusNotifierHost = statusNotifier;
     qtIcon = new QSystemTrayIcon(icon, this);
     qtIcon->setContextMenu(menu);
+    qtIcon->setToolTip(QCoreApplication::applicationName());
     // A click on the icon shows it is on screen, whatever the desktop said; it comes before the
     // click is passed on, so a balloon it asks for never counts as unseen.
     connect(qtIcon, &QSystemTrayIcon::activated, this, [this] { clickedOn = true; });
@@ -140,11 +154,11 @@ void TrayIcon::showIcon()
     // menu again, while the menu still carries the marker of the export before: libdbusmenu-qt
     // then takes the menu as exported and sends it without entries ("No id for action"), so
     // the menu is empty and Quit out of reach. A menu that was never exported goes out whole,
-    // so every show after the first gets a new copy of the menu.
+    // so every show after the first gets a new copy of the menu there.
     // The new item also skips a picture whose cache key it takes for the one it has, and now and
     // then finds the key of an item before it there (seen after the third show, one run in ten):
     // it then shows no picture. A copy of the icon has a key no item has seen.
-    if (iconShownBefore) {
+    if (iconShownBefore && themeRemakesItemAtShow()) {
         auto fresh = std::make_unique<QMenu>();
         fresh->addActions(menu->actions());
         qtIcon->setContextMenu(fresh.get());
