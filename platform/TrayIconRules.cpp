@@ -9,11 +9,14 @@ IconStep iconStep(const IconShowing &before, const IconEvent &event)
     IconShowing &showing = step.showing;
     showing = before;
     switch (event.kind) {
-    case IconEvent::Made:
+    case IconEvent::TrayChanged:
         // Qt makes the same choice when the first icon is made, and keeps it for the whole run;
         // on a D-Bus tray this comes right after the watcher's answer.
+        if (showing.made || event.tray == TrayHost::Tray::None)
+            break;
         showing.made = true;
-        showing.onStatusNotifier = event.statusNotifier;
+        showing.onStatusNotifier = event.tray == TrayHost::Tray::StatusNotifier;
+        step.make = true;
         step.show = showing.wanted;
         break;
     case IconEvent::Show:

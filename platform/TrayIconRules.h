@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/TrayHost.h"
+
 #include <QString>
 
 // The rules by which TrayIcon shows its icon and sends its messages, on every system. TrayIcon
@@ -29,8 +31,8 @@ struct IconShowing
 struct IconEvent
 {
     enum Kind {
-        // The tray is known and Qt's icon made; `statusNotifier` tells for which.
-        Made,
+        // TrayHost::changed, with TrayHost's `tray` now.
+        TrayChanged,
         Show,
         Hide,
         // TrayHost::answered.
@@ -39,13 +41,15 @@ struct IconEvent
         Dropped,
     };
     Kind kind;
-    bool statusNotifier = false;
+    TrayHost::Tray tray = TrayHost::Tray::None;
     bool visible = false;
 };
 
 struct IconStep
 {
     IconShowing showing;
+    // Make Qt's icon now, for showing.onStatusNotifier's kind of tray.
+    bool make = false;
     // Show Qt's icon now (see iconShowAction), hide it, ask the watcher for a fresh answer.
     bool show = false;
     bool hide = false;

@@ -37,7 +37,7 @@ TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
     connect(host, &TrayHost::changed, this, &TrayIcon::trayChanged);
     connect(host, &TrayHost::answered, this, [this] { apply({IconEvent::Answered}); });
     connect(host, &TrayHost::itemDropped, this, [this] {
-        apply({IconEvent::Dropped, false, qtIcon && qtIcon->isVisible()});
+        apply({IconEvent::Dropped, TrayHost::Tray::None, qtIcon && qtIcon->isVisible()});
     });
     trayChanged();
 }
@@ -71,9 +71,7 @@ void TrayIcon::showMessage(NotificationKind kind, const QString &title, const QS
 
 void TrayIcon::trayChanged()
 {
-    const TrayHost::Tray tray = host->tray();
-    if (!qtIcon && tray != TrayHost::Tray::None)
-        createIcon(tray == TrayHost::Tray::StatusNotifier);
+    apply({IconEvent::TrayChanged, host->tray()});
     if (host->settled() && waiting) {
         const Message message = *waiting;
         waiting.reset();
@@ -85,6 +83,8 @@ void TrayIcon::apply(const IconEvent &event)
 {
     const IconStep step = iconStep(showing, event);
     showing = step.showing;
+    if (step.make)
+        createIcon(showing.onStatusNotifier);
     if (step.hide)
         qtIcon->hide();
     if (step.show)
@@ -104,7 +104,6 @@ void TrayIcon::createIcon(bool statusNotifier)
     connect(qtIcon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
     if (!statusNotifier)
         connect(qtIcon, &QSystemTrayIcon::messageClicked, this, &TrayIcon::messageClicked);
-    apply({IconEvent::Made, statusNotifier});
 }
 
 void TrayIcon::showIcon()

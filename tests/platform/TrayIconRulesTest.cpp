@@ -21,13 +21,14 @@ namespace {
 // What TrayIcon did with Qt's icon over a run of events.
 struct Outcome
 {
+    QString made = QStringLiteral("none");
     bool visible = false;
     int questions = 0;
     int registrations = 0;
 };
 
-// Plays the events, one a string, as TrayIcon meets them: "made sni" and "made embedding" (the
-// tray is known and Qt's icon made for it), "show" and "hide" (the settings window hidden and
+// Plays the events, one a string, as TrayIcon meets them: "tray sni", "tray embedding" and "tray
+// none" (TrayHost's choice changed to that), "show" and "hide" (the settings window hidden and
 // shown), "answered" (the watcher has just answered), "dropped" (the watcher forgot our item).
 Outcome play(const QStringList &events)
 {
@@ -35,10 +36,12 @@ Outcome play(const QStringList &events)
     IconShowing showing;
     for (const QString &event : events) {
         IconEvent happened{IconEvent::Show};
-        if (event == QLatin1String("made sni"))
-            happened = {IconEvent::Made, true};
-        else if (event == QLatin1String("made embedding"))
-            happened = {IconEvent::Made, false};
+        if (event == QLatin1String("tray sni"))
+            happened = {IconEvent::TrayChanged, TrayHost::Tray::StatusNotifier};
+        else if (event == QLatin1String("tray embedding"))
+            happened = {IconEvent::TrayChanged, TrayHost::Tray::Embedding};
+        else if (event == QLatin1String("tray none"))
+            happened = {IconEvent::TrayChanged, TrayHost::Tray::None};
         else if (event == QLatin1String("show"))
             happened = {IconEvent::Show};
         else if (event == QLatin1String("hide"))
@@ -46,11 +49,17 @@ Outcome play(const QStringList &events)
         else if (event == QLatin1String("answered"))
             happened = {IconEvent::Answered};
         else if (event == QLatin1String("dropped"))
-            happened = {IconEvent::Dropped, false, outcome.visible};
+            happened = {IconEvent::Dropped, TrayHost::Tray::None, outcome.visible};
         else
             qFatal("unknown event %s", qPrintable(event));
         const IconStep step = iconStep(showing, happened);
         showing = step.showing;
+        if (step.make) {
+            const QString kind = showing.onStatusNotifier ? QStringLiteral("status notifier")
+                                                          : QStringLiteral("embedding");
+            outcome.made =
+                outcome.made == QLatin1String("none") ? kind : QStringLiteral("a second icon");
+        }
         if (step.hide)
             outcome.visible = false;
         if (step.show)
@@ -66,59 +75,73 @@ Outcome play(const QStringList &events)
 void TrayIconRulesTest::showing_data()
 {
     QTest::addColumn<QStringList>("events");
+    // The icon made, for which tray.
+    QTest::addColumn<QString>("made");
     QTest::addColumn<bool>("visible");
     // Fresh answers asked of the watcher, and registrations made again after a drop.
     QTest::addColumn<int>("questions");
     QTest::addColumn<int>("registrations");
 
+    QTest::newRow("no tray yet: no icon")
+        << QStringList{"show", "tray none"} << "none" << false << 0 << 0;
     QTest::newRow("trayer: the icon shows at once")
-        << QStringList{"made embedding", "show"} << true << 0 << 0;
+        << QStringList{"tray embedding", "show"} << "embedding" << true << 0 << 0;
     QTest::newRow("an icon wanted before its tray came shows when made")
-        << QStringList{"show", "made embedding"} << true << 0 << 0;
+        << QStringList{"show", "tray embedding"} << "embedding" << true << 0 << 0;
     QTest::newRow("an icon made while the settings window is open stays hidden")
-        << QStringList{"made embedding"} << false << 0 << 0;
+        << QStringList{"tray embedding"} << "embedding" << false << 0 << 0;
+    QTest::newRow("a D-Bus tray after the icon embedded: Qt keeps its first choice")
+        << QStringList{"show", "tray embedding", "tray sni"} << "embedding" << true << 0 << 0;
+    QTest::newRow("the panel gone and back: still the one icon")
+        << QStringList{"show", "tray sni", "tray none", "tray sni"} << "status notifier" << true
+        << 0 << 0;
     QTest::newRow("Qt 5's D-Bus icon waits for a fresh answer of the watcher")
-        << QStringList{"made sni", "show"} << false << 1 << 0;
+        << QStringList{"tray sni", "show"} << "status notifier" << false << 1 << 0;
     QTest::newRow("Qt 5's D-Bus icon shows once the watcher has answered")
-        << QStringList{"made sni", "show", "answered"} << true << 1 << 0;
+        << QStringList{"tray sni", "show", "answered"} << "status notifier" << true << 1 << 0;
     QTest::newRow("a D-Bus icon made right after the watcher's answer shows at once")
-        << QStringList{"show", "made sni"} << true << 0 << 0;
+        << QStringList{"show", "tray sni"} << "status notifier" << true << 0 << 0;
     QTest::newRow("the settings window opened before the answer came")
-        << QStringList{"made sni", "show", "hide", "answered"} << false << 1 << 0;
+        << QStringList{"tray sni", "show", "hide", "answered"} << "status notifier" << false << 1
+        << 0;
     QTest::newRow("an answer nobody waits for shows nothing")
-        << QStringList{"made sni", "answered"} << false << 0 << 0;
+        << QStringList{"tray sni", "answered"} << "status notifier" << false << 0 << 0;
     QTest::newRow("the settings window takes the icon away")
-        << QStringList{"show", "made embedding", "hide"} << false << 0 << 0;
+        << QStringList{"show", "tray embedding", "hide"} << "embedding" << false << 0 << 0;
     QTest::newRow("GNOME dropping the item: registered again after a fresh answer")
-        << QStringList{"show", "made sni", "dropped", "answered"} << true << 1 << 1;
+        << QStringList{"show", "tray sni", "dropped", "answered"} << "status notifier" << true << 1
+        << 1;
     QTest::newRow("GNOME dropping the item, the answer still to come")
-        << QStringList{"show", "made sni", "dropped"} << false << 1 << 1;
+        << QStringList{"show", "tray sni", "dropped"} << "status notifier" << false << 1 << 1;
     QTest::newRow("GNOME dropping every item: three registrations per show")
-        << QStringList{"show",     "made sni", "dropped",  "answered", "dropped",
+        << QStringList{"show",     "tray sni", "dropped",  "answered", "dropped",
                        "answered", "dropped",  "answered", "dropped",  "answered"}
-        << true << 3 << 3;
+        << "status notifier" << true << 3 << 3;
     QTest::newRow("GNOME dropping every item: the next show gets three more")
-        << QStringList{"show",     "made sni", "dropped",  "answered", "dropped",
+        << QStringList{"show",     "tray sni", "dropped",  "answered", "dropped",
                        "answered", "dropped",  "answered", "dropped",  "hide",
                        "show",     "answered", "dropped",  "answered"}
-        << true << 5 << 4;
+        << "status notifier" << true << 5 << 4;
     QTest::newRow("a drop while the settings window is open")
-        << QStringList{"show", "made sni", "hide", "dropped"} << false << 0 << 0;
+        << QStringList{"show", "tray sni", "hide", "dropped"} << "status notifier" << false << 0
+        << 0;
     QTest::newRow("a drop before the icon was shown")
-        << QStringList{"made sni", "show", "dropped"} << false << 1 << 0;
+        << QStringList{"tray sni", "show", "dropped"} << "status notifier" << false << 1 << 0;
     QTest::newRow("a drop on an XEmbed tray")
-        << QStringList{"show", "made embedding", "dropped"} << true << 0 << 0;
+        << QStringList{"show", "tray embedding", "dropped"} << "embedding" << true << 0 << 0;
     QTest::newRow("a drop before the icon is made")
-        << QStringList{"show", "dropped"} << false << 0 << 0;
+        << QStringList{"show", "dropped"} << "none" << false << 0 << 0;
 }
 
 void TrayIconRulesTest::showing()
 {
     QFETCH(QStringList, events);
+    QFETCH(QString, made);
     QFETCH(bool, visible);
     QFETCH(int, questions);
     QFETCH(int, registrations);
     const Outcome outcome = play(events);
+    QCOMPARE(outcome.made, made);
     QCOMPARE(outcome.visible, visible);
     QCOMPARE(outcome.questions, questions);
     QCOMPARE(outcome.registrations, registrations);
