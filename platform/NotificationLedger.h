@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/NotificationKind.h"
+
 #include <QString>
 
 // The action a click on the notification itself takes.
@@ -8,12 +10,6 @@ inline QString defaultNotificationAction()
 {
     return QStringLiteral("default");
 }
-
-// The program's two kinds of desktop notification.
-enum class NotificationKind {
-    DaysVerse,
-    CloseNotice,
-};
 
 // Which of the program's notifications are on a notification server, one of each kind, each under
 // an id of its own. A notification counts as taken once, on the first default action for its id;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/TrayHost.h"
 
+#include "platform/TrayHostRules.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QDBusConnection>
@@ -24,22 +26,17 @@ namespace {
 
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
-// The bus's answer for a name nobody owns, where the call asked it to start nobody.
-const QString nameHasNoOwner = QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
-// Qt 5 and Qt 6.4 (Debian 12) make a D-Bus icon where the watcher reports a registered host;
-// Qt 6.8 (Debian 13) wherever the watcher's name has an owner, host or not. Qt asks once, when the
-// first icon is made, and keeps its answer: an icon made between a panel's watcher and its host
-// (waybar, on a loaded machine) stays an XEmbed icon, with nowhere to dock on Wayland.
-constexpr bool qtAsksForHost = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
-// How long a watcher that does not answer holds back the first balloon. It is asked on in the
-// background, and the icon comes once it answers.
-constexpr int watcherPatienceMs = 2000;
-// A panel such as Xfce's takes the XEmbed selection and its StatusNotifierItem watcher's name
-// moments apart, in either order as the program sees them (the name came up to 50 ms after the
-// selection in 3 of 16 late starts of xfce4-panel on a loaded machine), and may register its host
-// later still. An XEmbed tray with no host yet gives the host this long to follow, since Qt never
-// turns an XEmbed icon into a D-Bus one.
-constexpr int hostPatienceMs = 2000;
+
+// A property of the watcher's, asked for without starting one where none runs.
+QDBusPendingCall askWatcherFor(const QString &property)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcherService, watcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    get.setAutoStartService(false);
+    get << watcherService << property;
+    return QDBusConnection::sessionBus().asyncCall(get);
+}
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
 using NativeResult = qintptr;
@@ -75,22 +72,14 @@ class TrayDesktop : public QObject, public QAbstractNativeEventFilter
     Q_OBJECT
 
 public:
-    enum class Watcher { Asking, Absent, Silent, Answered };
-
     explicit TrayDesktop(TrayHost *host);
     ~TrayDesktop() override;
 
-    void ask();
+    void apply(const TrayEvent &event);
     bool nativeEventFilter(const QByteArray &type, void *message, NativeResult *) override;
 
     TrayHost *host;
-    bool settled = false;
-    TrayHost::Tray tray = TrayHost::Tray::None;
-    Watcher watcher = Watcher::Absent;
-    bool hostRegistered = false;
-    bool embeddingTray = false;
-    // The XEmbed tray came while the program ran, so its panel may still be starting.
-    bool embeddingTrayCame = false;
+    TraySight sight;
 
 private slots:
     void hostChanged();
@@ -99,15 +88,10 @@ private slots:
 private:
     void watchX11();
     void watchBus();
-    void heard(const QDBusPendingReply<QDBusVariant> &reply);
-    void droppedUnlessListed(const QString &item);
-    void reconsider();
-    TrayHost::Tray decide();
+    void ask();
+    void askForList(const QString &item);
+    QTimer *patience(TrayEvent::Kind over);
 
-    bool bus = false;
-    bool asking = false;
-    bool askAgain = false;
-    bool hostAwaited = false;
     QTimer *watcherPatience = nullptr;
     QTimer *hostPatience = nullptr;
     xcb_connection_t *x11 = nullptr;
@@ -120,15 +104,34 @@ TrayDesktop::TrayDesktop(TrayHost *host)
     : QObject(host)
     , host(host)
 {
+    sight.qtVersion = QT_VERSION;
     watchX11();
     watchBus();
-    reconsider();
+    apply({TrayEvent::Start});
 }
 
 TrayDesktop::~TrayDesktop()
 {
     if (x11 && QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void TrayDesktop::apply(const TrayEvent &event)
+{
+    const TrayStep step = trayStep(sight, event);
+    sight = step.sight;
+    if (step.stopWatcherPatience)
+        watcherPatience->stop();
+    if (step.watcherPatienceMs)
+        watcherPatience->start(step.watcherPatienceMs);
+    if (step.hostPatienceMs)
+        hostPatience->start(step.hostPatienceMs);
+    if (step.ask)
+        ask();
+    if (step.changed)
+        emit host->changed();
+    if (step.answered)
+        emit host->answered();
 }
 
 // A tray that comes takes the selection and tells every client by a MANAGER message to the root
@@ -151,7 +154,7 @@ void TrayDesktop::watchX11()
     selection = internAtom(x11, "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen));
     xcb_get_selection_owner_reply_t *owner =
         xcb_get_selection_owner_reply(x11, xcb_get_selection_owner(x11, selection), nullptr);
-    embeddingTray = owner && owner->owner != XCB_WINDOW_NONE;
+    sight.embeddingTray = owner && owner->owner != XCB_WINDOW_NONE;
     std::free(owner);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -165,192 +168,94 @@ bool TrayDesktop::nativeEventFilter(const QByteArray &type, void *message, Nativ
         return false;
     const auto *client = static_cast<const xcb_client_message_event_t *>(message);
     if (client->window == root && client->type == manager && client->format == 32
-        && client->data.data32[1] == selection && !embeddingTray) {
-        embeddingTray = true;
-        embeddingTrayCame = true;
-        hostAwaited = false;
-        reconsider();
-    }
+        && client->data.data32[1] == selection)
+        apply({TrayEvent::EmbeddingTrayCame});
     return false;
+}
+
+QTimer *TrayDesktop::patience(TrayEvent::Kind over)
+{
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, over] { apply({over}); });
+    return timer;
 }
 
 void TrayDesktop::watchBus()
 {
     QDBusConnection connection = QDBusConnection::sessionBus();
-    bus = connection.isConnected();
-    if (!bus)
+    sight.bus = connection.isConnected();
+    if (!sight.bus)
         return;
-    watcher = Watcher::Asking;
-    watcherPatience = new QTimer(this);
-    watcherPatience->setSingleShot(true);
-    watcherPatience->setInterval(watcherPatienceMs);
-    connect(watcherPatience, &QTimer::timeout, this, [this] {
-        if (watcher == Watcher::Asking)
-            watcher = Watcher::Silent;
-        reconsider();
-    });
-    hostPatience = new QTimer(this);
-    hostPatience->setSingleShot(true);
-    hostPatience->setInterval(hostPatienceMs);
-    connect(hostPatience, &QTimer::timeout, this, [this] {
-        hostAwaited = true;
-        reconsider();
-    });
-
+    watcherPatience = patience(TrayEvent::WatcherPatienceOver);
+    hostPatience = patience(TrayEvent::HostPatienceOver);
     auto *owners = new QDBusServiceWatcher(watcherService, connection,
                                            QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(owners, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &owner) {
-                hostRegistered = false;
-                if (owner.isEmpty()) {
-                    watcher = Watcher::Absent;
-                    reconsider();
-                } else {
-                    watcher = Watcher::Asking;
-                    askAgain = asking;
-                    ask();
-                }
+                apply({owner.isEmpty() ? TrayEvent::WatcherLeft : TrayEvent::WatcherOwned});
             });
-    for (const char *signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
-        connection.connect(watcherService, watcherPath, watcherService, QString::fromLatin1(signal),
-                           this, SLOT(hostChanged()));
+    for (const QString &signal : hostSignals())
+        connection.connect(watcherService, watcherPath, watcherService, signal, this,
+                           SLOT(hostChanged()));
     connection.connect(watcherService, watcherPath, watcherService,
                        QStringLiteral("StatusNotifierItemUnregistered"), this,
                        SLOT(itemUnregistered(QString)));
-    ask();
 }
 
-// The signals carry nothing; the watcher is asked for the state they announce.
 void TrayDesktop::hostChanged()
 {
-    askAgain = asking;
-    ask();
+    apply({TrayEvent::HostChanged});
 }
 
-// The item is the program's where the bus name it names belongs to this process: a watcher names
-// an item by its bus name, followed by its path after "/" or "@/".
 void TrayDesktop::itemUnregistered(const QString &item)
 {
-    QString name = item.section(QLatin1Char('/'), 0, 0);
-    if (name.endsWith(QLatin1Char('@')))
-        name.chop(1);
+    const QString name = unregisteredItemBusName(item);
     if (name.isEmpty())
         return;
-    QDBusMessage owner = QDBusMessage::createMethodCall(
+    QDBusMessage process = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"));
-    owner << name;
-    auto *reply = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(owner), this);
+    process << name;
+    auto *reply =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(process), this);
     connect(reply, &QDBusPendingCallWatcher::finished, this, [this, reply, item] {
         reply->deleteLater();
         const QDBusPendingReply<uint> pid = *reply;
-        if (!pid.isError() && qint64(pid.value()) == QCoreApplication::applicationPid())
-            droppedUnlessListed(item);
+        ItemOwner owner{!pid.isError(), 0, QCoreApplication::applicationPid()};
+        if (owner.known)
+            owner.pid = pid.value();
+        if (itemIsOurs(owner))
+            askForList(item);
     });
 }
 
 // An item the program has registered again since may already be back in the list.
-void TrayDesktop::droppedUnlessListed(const QString &item)
+void TrayDesktop::askForList(const QString &item)
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        watcherService, watcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"));
-    get.setAutoStartService(false);
-    get << watcherService << QStringLiteral("RegisteredStatusNotifierItems");
-    auto *reply = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get), this);
+    auto *reply = new QDBusPendingCallWatcher(
+        askWatcherFor(QStringLiteral("RegisteredStatusNotifierItems")), this);
     connect(reply, &QDBusPendingCallWatcher::finished, this, [this, reply, item] {
         reply->deleteLater();
         const QDBusPendingReply<QDBusVariant> listed = *reply;
-        if (!listed.isError() && !listed.value().variant().toStringList().contains(item))
+        ItemListing listing{item, !listed.isError(), {}};
+        if (listing.known)
+            listing.listed = listed.value().variant().toStringList();
+        if (itemDropped(listing))
             emit host->itemDropped();
     });
 }
 
 void TrayDesktop::ask()
 {
-    if (!bus || asking)
-        return;
-    asking = true;
-    if (watcher == Watcher::Asking)
-        watcherPatience->start();
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        watcherService, watcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"));
-    // Where no watcher runs, the bus must not start one for this question.
-    get.setAutoStartService(false);
-    get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-    auto *reply = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get), this);
+    auto *reply = new QDBusPendingCallWatcher(
+        askWatcherFor(QStringLiteral("IsStatusNotifierHostRegistered")), this);
     connect(reply, &QDBusPendingCallWatcher::finished, this, [this, reply] {
         reply->deleteLater();
-        asking = false;
-        heard(*reply);
-        if (askAgain) {
-            askAgain = false;
-            ask();
-        }
+        const QDBusPendingReply<QDBusVariant> answer = *reply;
+        apply({TrayEvent::Reply, answer.isError() ? answer.error().name() : QString(),
+               !answer.isError() && answer.value().variant().toBool()});
     });
-}
-
-void TrayDesktop::heard(const QDBusPendingReply<QDBusVariant> &reply)
-{
-    if (!reply.isError()) {
-        watcher = Watcher::Answered;
-        hostRegistered = reply.value().variant().toBool();
-    } else if (reply.error().type() == QDBusError::ServiceUnknown
-               || reply.error().name() == nameHasNoOwner) {
-        watcher = Watcher::Absent;
-        hostRegistered = false;
-    } else if (reply.error().type() == QDBusError::NoReply
-               || reply.error().type() == QDBusError::Timeout) {
-        // A stopped panel: asked on, one call at a time, until it answers or leaves the bus.
-        watcher = Watcher::Silent;
-        askAgain = true;
-    } else {
-        // It answered, if only with an error.
-        watcher = Watcher::Answered;
-        hostRegistered = false;
-    }
-    if (watcher != Watcher::Silent)
-        watcherPatience->stop();
-    reconsider();
-    if (watcher == Watcher::Answered)
-        emit host->answered();
-}
-
-void TrayDesktop::reconsider()
-{
-    const TrayHost::Tray before = tray;
-    const bool wasSettled = settled;
-    tray = decide();
-    if (tray != before || settled != wasSettled)
-        emit host->changed();
-}
-
-TrayHost::Tray TrayDesktop::decide()
-{
-    if (!bus) {
-        settled = true;
-        return TrayHost::Tray::Embedding;
-    }
-    if (watcher == Watcher::Asking)
-        return TrayHost::Tray::None;
-    if (watcher == Watcher::Answered && (hostRegistered || !qtAsksForHost)) {
-        settled = true;
-        return TrayHost::Tray::StatusNotifier;
-    }
-    // A tray that was there before the program, with no watcher, is taken for XEmbed alone: a
-    // wait there would hold back the first balloon of every start on such a desktop.
-    const bool hostMayFollow =
-        watcher == Watcher::Answered || (watcher == Watcher::Absent && embeddingTrayCame);
-    if (embeddingTray && hostMayFollow && !hostAwaited) {
-        if (!hostPatience->isActive())
-            hostPatience->start();
-        return TrayHost::Tray::None;
-    }
-    settled = true;
-    if (watcher == Watcher::Silent || !embeddingTray)
-        return TrayHost::Tray::None;
-    return TrayHost::Tray::Embedding;
 }
 
 TrayHost::TrayHost(QObject *parent)
@@ -362,28 +267,22 @@ TrayHost::~TrayHost() = default;
 
 bool TrayHost::settled() const
 {
-    return desktop->settled;
+    return desktop->sight.settled;
 }
 
 TrayHost::Tray TrayHost::tray() const
 {
-    return desktop->tray;
+    return desktop->sight.tray;
 }
 
 bool TrayHost::shows(Tray kind) const
 {
-    switch (kind) {
-    case Tray::Embedding: return desktop->embeddingTray;
-    case Tray::StatusNotifier:
-        return desktop->watcher == TrayDesktop::Watcher::Answered && desktop->hostRegistered;
-    case Tray::None: break;
-    }
-    return false;
+    return trayShows(desktop->sight, kind);
 }
 
 void TrayHost::ask()
 {
-    desktop->ask();
+    desktop->apply({TrayEvent::AskForShow});
 }
 
 #include "TrayHost_linux.moc"

@@ -11,11 +11,6 @@
 
 namespace {
 
-// GNOME's AppIndicator extension (46) drops the item by a race of its own in about one run in six
-// under load (8 of 50 with Qt 5), so three registrations in a row all dropped are rarer than 1 in
-// 200; a watcher that drops every item gets no more than this many for each show of the icon.
-constexpr int registrationsAfterDrop = 3;
-
 // The same pictures in an icon with a cache key of its own.
 QIcon copyWithKeyOfItsOwn(const QIcon &icon)
 {
@@ -23,18 +18,6 @@ QIcon copyWithKeyOfItsOwn(const QIcon &icon)
     for (const QSize &size : icon.availableSizes())
         copy.addPixmap(icon.pixmap(size));
     return copy;
-}
-
-// Only LXQt's platform theme makes its tray item anew at every show (see showIcon). Elsewhere a
-// copy would do harm: Qt 5.15's setContextMenu disconnects the new menu instead of the old one,
-// so both would open at a right click.
-bool themeRemakesItemAtShow()
-{
-    return qEnvironmentVariable("QT_QPA_PLATFORMTHEME")
-               .split(u':')
-               .value(0)
-               .compare(QLatin1String("lxqt"), Qt::CaseInsensitive)
-        == 0;
 }
 
 } // namespace
@@ -48,12 +31,14 @@ TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
 {
     connect(notifications, &DesktopNotifications::clicked, this, &TrayIcon::messageClicked);
     connect(notifications, &DesktopNotifications::undelivered, this, [this] {
-        if (lastWasVerse && !iconOnScreen())
+        if (unseenAfterUndelivered(lastWasVerse, sight()))
             emit unseen();
     });
     connect(host, &TrayHost::changed, this, &TrayIcon::trayChanged);
-    connect(host, &TrayHost::answered, this, &TrayIcon::watcherAnswered);
-    connect(host, &TrayHost::itemDropped, this, &TrayIcon::registerAgain);
+    connect(host, &TrayHost::answered, this, [this] { apply({IconEvent::Answered}); });
+    connect(host, &TrayHost::itemDropped, this, [this] {
+        apply({IconEvent::Dropped, TrayHost::Tray::None, qtIcon && qtIcon->isVisible()});
+    });
     trayChanged();
 }
 
@@ -65,24 +50,12 @@ TrayIcon::~TrayIcon()
 
 void TrayIcon::show()
 {
-    wanted = true;
-    registrationsLeft = registrationsAfterDrop;
-    if (!qtIcon)
-        return;
-    if (onStatusNotifierHost) {
-        showWhenAnswered = true;
-        host->ask();
-    } else {
-        showIcon();
-    }
+    apply({IconEvent::Show});
 }
 
 void TrayIcon::hide()
 {
-    wanted = false;
-    showWhenAnswered = false;
-    if (qtIcon)
-        qtIcon->hide();
+    apply({IconEvent::Hide});
 }
 
 void TrayIcon::showMessage(NotificationKind kind, const QString &title, const QString &text,
@@ -98,9 +71,7 @@ void TrayIcon::showMessage(NotificationKind kind, const QString &title, const QS
 
 void TrayIcon::trayChanged()
 {
-    const TrayHost::Tray tray = host->tray();
-    if (!qtIcon && tray != TrayHost::Tray::None)
-        createIcon(tray == TrayHost::Tray::StatusNotifier);
+    apply({IconEvent::TrayChanged, host->tray()});
     if (host->settled() && waiting) {
         const Message message = *waiting;
         waiting.reset();
@@ -108,31 +79,22 @@ void TrayIcon::trayChanged()
     }
 }
 
-void TrayIcon::watcherAnswered()
+void TrayIcon::apply(const IconEvent &event)
 {
-    if (qtIcon && showWhenAnswered && wanted) {
-        showWhenAnswered = false;
+    const IconStep step = iconStep(showing, event);
+    showing = step.showing;
+    if (step.make)
+        createIcon(showing.onStatusNotifier);
+    if (step.hide)
+        qtIcon->hide();
+    if (step.show)
         showIcon();
-    }
-}
-
-// Qt registers its item with the watcher only when the icon is shown, so it is shown anew.
-void TrayIcon::registerAgain()
-{
-    if (!qtIcon || !onStatusNotifierHost || !wanted || !qtIcon->isVisible()
-        || registrationsLeft == 0)
-        return;
-    --registrationsLeft;
-    qtIcon->hide();
-    showWhenAnswered = true;
-    host->ask();
+    if (step.ask)
+        host->ask();
 }
 
 void TrayIcon::createIcon(bool statusNotifier)
 {
-    // Qt makes the same choice when the first icon is made, and keeps it for the whole run; on a
-    // D-Bus tray this comes right after the watcher's answer.
-    onStatusNotifierHost = statusNotifier;
     qtIcon = new QSystemTrayIcon(icon, this);
     qtIcon->setContextMenu(menu);
     qtIcon->setToolTip(QCoreApplication::applicationName());
@@ -140,25 +102,17 @@ void TrayIcon::createIcon(bool statusNotifier)
     // click is passed on, so a balloon it asks for never counts as unseen.
     connect(qtIcon, &QSystemTrayIcon::activated, this, [this] { clickedOn = true; });
     connect(qtIcon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
-    if (!onStatusNotifierHost)
+    if (!statusNotifier)
         connect(qtIcon, &QSystemTrayIcon::messageClicked, this, &TrayIcon::messageClicked);
-    if (wanted)
-        showIcon();
 }
 
 void TrayIcon::showIcon()
 {
-    if (qtIcon->isVisible())
+    const IconShowAction action = iconShowAction(
+        {qtIcon->isVisible(), iconShownBefore, qEnvironmentVariable("QT_QPA_PLATFORMTHEME")});
+    if (action == IconShowAction::Nothing)
         return;
-    // LXQt's platform theme makes its StatusNotifierItem anew at every show and exports the
-    // menu again, while the menu still carries the marker of the export before: libdbusmenu-qt
-    // then takes the menu as exported and sends it without entries ("No id for action"), so
-    // the menu is empty and Quit out of reach. A menu that was never exported goes out whole,
-    // so every show after the first gets a new copy of the menu there.
-    // The new item also skips a picture whose cache key it takes for the one it has, and now and
-    // then finds the key of an item before it there (seen after the third show, one run in ten):
-    // it then shows no picture. A copy of the icon has a key no item has seen.
-    if (iconShownBefore && themeRemakesItemAtShow()) {
+    if (action == IconShowAction::ShowWithFreshCopies) {
         auto fresh = std::make_unique<QMenu>();
         fresh->addActions(menu->actions());
         qtIcon->setContextMenu(fresh.get());
@@ -171,7 +125,7 @@ void TrayIcon::showIcon()
 
 void TrayIcon::deliver(const Message &message)
 {
-    if (!qtIcon || onStatusNotifierHost || !host->shows(TrayHost::Tray::Embedding)) {
+    if (!balloonBesideIcon(sight())) {
         notifications->show(message.kind, message.title, message.text, message.milliseconds);
         return;
     }
@@ -184,11 +138,12 @@ void TrayIcon::deliver(const Message &message)
     });
 }
 
-// Where the icon is, the program is not invisible, whatever became of a notification.
-bool TrayIcon::iconOnScreen() const
+IconSight TrayIcon::sight() const
 {
-    return qtIcon && qtIcon->isVisible()
-        && (clickedOn
-            || host->shows(onStatusNotifierHost ? TrayHost::Tray::StatusNotifier
-                                                : TrayHost::Tray::Embedding));
+    return {qtIcon != nullptr,
+            showing.onStatusNotifier,
+            qtIcon && qtIcon->isVisible(),
+            clickedOn,
+            host->shows(TrayHost::Tray::Embedding),
+            host->shows(TrayHost::Tray::StatusNotifier)};
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/NotificationLedger.h"
+#include "platform/NotificationKind.h"
+#include "platform/TrayIconRules.h"
 
 #include <QIcon>
 #include <QObject>
@@ -43,8 +44,6 @@ signals:
 
 private slots:
     void trayChanged();
-    void watcherAnswered();
-    void registerAgain();
 
 private:
     struct Message
@@ -56,8 +55,9 @@ private:
     };
 
     void createIcon(bool statusNotifier);
+    void apply(const IconEvent &event);
     void deliver(const Message &message);
-    bool iconOnScreen() const;
+    IconSight sight() const;
     void showIcon();
 
     QIcon icon;
@@ -69,13 +69,7 @@ private:
     std::unique_ptr<QMenu> shownMenu;
     bool iconShownBefore = false;
     std::optional<Message> waiting;
-    bool onStatusNotifierHost = false;
-    bool wanted = false;
-    // Qt 5's D-Bus icon asks its watcher with blocking calls whenever it is shown, so it is shown
-    // only once the watcher has just answered a question of the program's own.
-    bool showWhenAnswered = false;
-    // Registrations made again after a watcher dropped the item, left for this show of the icon.
-    int registrationsLeft = 0;
+    IconShowing showing;
     bool lastWasVerse = false;
     bool clickedOn = false;
 };
