@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/TrayHost.h"
 
+#include "platform/LogCategories.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QDBusConnection>
@@ -153,6 +155,7 @@ void TrayDesktop::watchX11()
         xcb_get_selection_owner_reply(x11, xcb_get_selection_owner(x11, selection), nullptr);
     embeddingTray = owner && owner->owner != XCB_WINDOW_NONE;
     std::free(owner);
+    qCDebug(lcTray) << "XEmbed tray at start:" << embeddingTray;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -166,6 +169,7 @@ bool TrayDesktop::nativeEventFilter(const QByteArray &type, void *message, Nativ
     const auto *client = static_cast<const xcb_client_message_event_t *>(message);
     if (client->window == root && client->type == manager && client->format == 32
         && client->data.data32[1] == selection && !embeddingTray) {
+        qCDebug(lcTray) << "XEmbed tray came";
         embeddingTray = true;
         embeddingTrayCame = true;
         hostAwaited = false;
@@ -178,6 +182,7 @@ void TrayDesktop::watchBus()
 {
     QDBusConnection connection = QDBusConnection::sessionBus();
     bus = connection.isConnected();
+    qCDebug(lcTray) << "session bus:" << bus;
     if (!bus)
         return;
     watcher = Watcher::Asking;
@@ -185,6 +190,7 @@ void TrayDesktop::watchBus()
     watcherPatience->setSingleShot(true);
     watcherPatience->setInterval(watcherPatienceMs);
     connect(watcherPatience, &QTimer::timeout, this, [this] {
+        qCDebug(lcTray) << "watcher gave no answer in" << watcherPatienceMs << "ms";
         if (watcher == Watcher::Asking)
             watcher = Watcher::Silent;
         reconsider();
@@ -193,6 +199,8 @@ void TrayDesktop::watchBus()
     hostPatience->setSingleShot(true);
     hostPatience->setInterval(hostPatienceMs);
     connect(hostPatience, &QTimer::timeout, this, [this] {
+        qCDebug(lcTray) << "no StatusNotifierItem host followed the XEmbed tray in"
+                        << hostPatienceMs << "ms";
         hostAwaited = true;
         reconsider();
     });
@@ -201,6 +209,8 @@ void TrayDesktop::watchBus()
                                            QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(owners, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &owner) {
+                qCDebug(lcTray) << "watcher"
+                                << (owner.isEmpty() ? "left the bus" : "came on the bus");
                 hostRegistered = false;
                 if (owner.isEmpty()) {
                     watcher = Watcher::Absent;
@@ -261,8 +271,10 @@ void TrayDesktop::droppedUnlessListed(const QString &item)
     connect(reply, &QDBusPendingCallWatcher::finished, this, [this, reply, item] {
         reply->deleteLater();
         const QDBusPendingReply<QDBusVariant> listed = *reply;
-        if (!listed.isError() && !listed.value().variant().toStringList().contains(item))
+        if (!listed.isError() && !listed.value().variant().toStringList().contains(item)) {
+            qCDebug(lcTray) << "watcher dropped the program's item";
             emit host->itemDropped();
+        }
     });
 }
 
@@ -279,6 +291,7 @@ void TrayDesktop::ask()
     // Where no watcher runs, the bus must not start one for this question.
     get.setAutoStartService(false);
     get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    qCDebug(lcTray) << "asking the watcher IsStatusNotifierHostRegistered";
     auto *reply = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(get), this);
     connect(reply, &QDBusPendingCallWatcher::finished, this, [this, reply] {
         reply->deleteLater();
@@ -293,6 +306,9 @@ void TrayDesktop::ask()
 
 void TrayDesktop::heard(const QDBusPendingReply<QDBusVariant> &reply)
 {
+    qCDebug(lcTray).noquote() << "watcher answered"
+                              << (reply.isError() ? reply.error().name()
+                                                  : reply.value().variant().toString());
     if (!reply.isError()) {
         watcher = Watcher::Answered;
         hostRegistered = reply.value().variant().toBool();
@@ -322,8 +338,14 @@ void TrayDesktop::reconsider()
     const TrayHost::Tray before = tray;
     const bool wasSettled = settled;
     tray = decide();
-    if (tray != before || settled != wasSettled)
+    if (tray != before || settled != wasSettled) {
+        qCDebug(lcTray) << "tray found:"
+                        << (tray == TrayHost::Tray::StatusNotifier  ? "StatusNotifierItem"
+                                : tray == TrayHost::Tray::Embedding ? "XEmbed"
+                                                                    : "none")
+                        << (settled ? "(settled)" : "(waiting)");
         emit host->changed();
+    }
 }
 
 TrayHost::Tray TrayDesktop::decide()

@@ -2,6 +2,7 @@
 #include "ui/TrayIcon.h"
 
 #include "platform/DesktopNotifications.h"
+#include "platform/LogCategories.h"
 #include "platform/TrayHost.h"
 #include "ui/TrayIconPlacement.h"
 
@@ -48,6 +49,7 @@ TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
 {
     connect(notifications, &DesktopNotifications::clicked, this, &TrayIcon::messageClicked);
     connect(notifications, &DesktopNotifications::undelivered, this, [this] {
+        qCDebug(lcTray) << "notification undelivered; icon on screen:" << iconOnScreen();
         if (lastWasVerse && !iconOnScreen())
             emit unseen();
     });
@@ -123,6 +125,7 @@ void TrayIcon::registerAgain()
         || registrationsLeft == 0)
         return;
     --registrationsLeft;
+    qCDebug(lcTray) << "item dropped; registering it again," << registrationsLeft << "more left";
     qtIcon->hide();
     showWhenAnswered = true;
     host->ask();
@@ -133,6 +136,8 @@ void TrayIcon::createIcon(bool statusNotifier)
     // Qt makes the same choice when the first icon is made, and keeps it for the whole run; on a
     // D-Bus tray this comes right after the watcher's answer.
     onStatusNotifierHost = statusNotifier;
+    qCDebug(lcTray) << "icon made for"
+                    << (statusNotifier ? "a StatusNotifierItem host" : "an XEmbed tray");
     qtIcon = new QSystemTrayIcon(icon, this);
     qtIcon->setContextMenu(menu);
     qtIcon->setToolTip(QCoreApplication::applicationName());
@@ -166,18 +171,21 @@ void TrayIcon::showIcon()
         qtIcon->setIcon(copyWithKeyOfItsOwn(icon));
     }
     iconShownBefore = true;
+    qCDebug(lcTray) << "icon shown";
     qtIcon->show();
 }
 
 void TrayIcon::deliver(const Message &message)
 {
     if (!qtIcon || onStatusNotifierHost || !host->shows(TrayHost::Tray::Embedding)) {
+        qCDebug(lcTray) << "message goes to the notification server";
         notifications->show(message.kind, message.title, message.text, message.milliseconds);
         return;
     }
     // A balloon shown before the tray has placed a new icon would point at the screen's corner.
     const QPointer<QSystemTrayIcon> shownIcon = qtIcon;
     whenTrayIconPlaced(this, [shownIcon, message] {
+        qCDebug(lcTray) << "balloon beside the XEmbed icon";
         if (shownIcon)
             shownIcon->showMessage(message.title, message.text, QSystemTrayIcon::Information,
                                    message.milliseconds);
