@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages that building ("run", with the Qt given, 5 or 6, else the release's
-# own: scripts/default-qt.sh), building for Windows ("windows") or testing ("test", both Qts) needs. Packages that are already present are not fetched again, so running this twice is
-# cheap and harmless.
+# own: scripts/default-qt.sh), building for Windows ("windows") or testing ("test", both Qts)
+# needs. Packages that are already present are not fetched again, so running this twice is cheap
+# and harmless.
 set -euo pipefail
 
 build_packages=(
@@ -33,7 +34,8 @@ test_packages=(
     dbus dbus-daemon dbus-bin at-spi2-core gsettings-desktop-schemas python3-gi gir1.2-atspi-2.0
     xfconf xfce4-panel dunst xfce4-notifyd libnotify-bin weston qtwayland5 qt6-wayland
     clang libclang-rt-dev valgrind gdb
-    dpkg-dev file lintian groff-base man-db
+    # The package's checks: lintian, and the manual page rendered with its warnings.
+    lintian groff-base man-db
     libgl1-mesa-dri
     shellcheck clang-format
     # The desktops the end-to-end tests run the program on (tests/e2e/desktop.sh); wlpointer is a
