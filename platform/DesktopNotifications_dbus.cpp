@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/DesktopNotifications.h"
 
+#include "platform/LogCategories.h"
 #include "platform/NotificationMarkup.h"
 #include "platform/NotificationServer.h"
 
@@ -55,6 +56,7 @@ void DesktopNotifications::send(NotificationKind kind, const QString &title, con
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
+        qCDebug(lcNotifications) << "no session bus: notification undelivered";
         emit undelivered();
         return;
     }
@@ -66,6 +68,7 @@ void DesktopNotifications::send(NotificationKind kind, const QString &title, con
             if (request != requests[int(kind)])
                 return;
             if (!capabilities) {
+                qCDebug(lcNotifications) << "server did not answer: notification undelivered";
                 emit undelivered();
                 return;
             }
@@ -81,6 +84,10 @@ void DesktopNotifications::send(NotificationKind kind, const QString &title, con
             // it shows unshown until the user next moves the pointer.
             close(ledger.followed(kind));
             QDBusMessage notify = NotificationBus::method(QStringLiteral("Notify"));
+            qCDebug(lcNotifications)
+                << "sending the"
+                << (kind == NotificationKind::DaysVerse ? "day's verse" : "close notice")
+                << "markup:" << markup << "retry:" << retry;
             notify << QCoreApplication::applicationName() << uint(0) << informationIcon << title
                    << (markup ? escapedForMarkup(text) : text) << actions << hints << milliseconds;
             auto *sent = new QDBusPendingCallWatcher(server->call(notify), this);
@@ -88,6 +95,10 @@ void DesktopNotifications::send(NotificationKind kind, const QString &title, con
                     [this, sent, kind, title, text, milliseconds, request, retry] {
                         sent->deleteLater();
                         const QDBusPendingReply<uint> id = *sent;
+                        qCDebug(lcNotifications).noquote()
+                            << "server answered Notify:"
+                            << (id.isValid() ? QStringLiteral("id %1").arg(id.value())
+                                             : id.error().name());
                         if (id.isValid()) {
                             close(ledger.sent(kind, id.value()));
                             emit delivered();
@@ -109,14 +120,17 @@ void DesktopNotifications::send(NotificationKind kind, const QString &title, con
 
 void DesktopNotifications::actionInvoked(uint id, const QString &action)
 {
+    qCDebug(lcNotifications) << "ActionInvoked: id" << id << "action" << action;
     if (!ledger.taken(id, action))
         return;
+    qCDebug(lcNotifications) << "click taken: id" << id;
     close(id);
     emit clicked();
 }
 
 void DesktopNotifications::notificationClosed(uint id, uint)
 {
+    qCDebug(lcNotifications) << "NotificationClosed: id" << id;
     ledger.closed(id);
 }
 
@@ -126,5 +140,6 @@ void DesktopNotifications::close(uint id)
         return;
     QDBusMessage closing = NotificationBus::method(QStringLiteral("CloseNotification"));
     closing << id;
+    qCDebug(lcNotifications) << "closing id" << id;
     QDBusConnection::sessionBus().asyncCall(closing);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/NotificationServer.h"
 
+#include "platform/LogCategories.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -27,6 +29,7 @@ NotificationServer::NotificationServer(QObject *parent)
     auto *owners = new QDBusServiceWatcher(NotificationBus::service, QDBusConnection::sessionBus(),
                                            QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(owners, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
+        qCDebug(lcNotifications) << "notification server's owner changed";
         capabilities.reset();
         emit ownerChanged();
     });
@@ -57,12 +60,16 @@ void NotificationServer::askCapabilities()
     if (asking)
         return;
     asking = true;
+    qCDebug(lcNotifications) << "asking the server GetCapabilities";
     auto *reply = new QDBusPendingCallWatcher(
         call(NotificationBus::method(QStringLiteral("GetCapabilities"))), this);
     connect(reply, &QDBusPendingCallWatcher::finished, this, [this, reply] {
         reply->deleteLater();
         asking = false;
         const QDBusPendingReply<QStringList> answer = *reply;
+        qCDebug(lcNotifications).noquote()
+            << "server answered GetCapabilities:"
+            << (answer.isValid() ? answer.value().join(u' ') : answer.error().name());
         // Only an answer is kept: a server that was slow or absent is asked again next time. One
         // that could not be reached or says nothing of its capabilities may still take a Notify;
         // one that did not answer in time is not sent more.

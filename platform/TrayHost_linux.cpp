@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/TrayHost.h"
 
+#include "platform/LogCategories.h"
 #include "platform/TrayHostRules.h"
 
 #include <QAbstractNativeEventFilter>
@@ -128,8 +129,14 @@ void TrayDesktop::apply(const TrayEvent &event)
         hostPatience->start(step.hostPatienceMs);
     if (step.ask)
         ask();
-    if (step.changed)
+    if (step.changed) {
+        qCDebug(lcTray) << "tray found:"
+                        << (sight.tray == TrayHost::Tray::StatusNotifier  ? "StatusNotifierItem"
+                                : sight.tray == TrayHost::Tray::Embedding ? "XEmbed"
+                                                                          : "none")
+                        << (sight.settled ? "(settled)" : "(waiting)");
         emit host->changed();
+    }
     if (step.answered)
         emit host->answered();
 }
@@ -156,6 +163,7 @@ void TrayDesktop::watchX11()
         xcb_get_selection_owner_reply(x11, xcb_get_selection_owner(x11, selection), nullptr);
     sight.embeddingTray = owner && owner->owner != XCB_WINDOW_NONE;
     std::free(owner);
+    qCDebug(lcTray) << "XEmbed tray at start:" << sight.embeddingTray;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -168,8 +176,10 @@ bool TrayDesktop::nativeEventFilter(const QByteArray &type, void *message, Nativ
         return false;
     const auto *client = static_cast<const xcb_client_message_event_t *>(message);
     if (client->window == root && client->type == manager && client->format == 32
-        && client->data.data32[1] == selection)
+        && client->data.data32[1] == selection) {
+        qCDebug(lcTray) << "XEmbed tray came";
         apply({TrayEvent::EmbeddingTrayCame});
+    }
     return false;
 }
 
@@ -177,7 +187,12 @@ QTimer *TrayDesktop::patience(TrayEvent::Kind over)
 {
     auto *timer = new QTimer(this);
     timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this, over] { apply({over}); });
+    connect(timer, &QTimer::timeout, this, [this, over] {
+        qCDebug(lcTray) << (over == TrayEvent::WatcherPatienceOver
+                                ? "the watcher's patience ran out"
+                                : "no StatusNotifierItem host followed the XEmbed tray in time");
+        apply({over});
+    });
     return timer;
 }
 
@@ -185,6 +200,7 @@ void TrayDesktop::watchBus()
 {
     QDBusConnection connection = QDBusConnection::sessionBus();
     sight.bus = connection.isConnected();
+    qCDebug(lcTray) << "session bus:" << sight.bus;
     if (!sight.bus)
         return;
     watcherPatience = patience(TrayEvent::WatcherPatienceOver);
@@ -193,6 +209,8 @@ void TrayDesktop::watchBus()
                                            QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(owners, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &owner) {
+                qCDebug(lcTray) << "watcher"
+                                << (owner.isEmpty() ? "left the bus" : "came on the bus");
                 apply({owner.isEmpty() ? TrayEvent::WatcherLeft : TrayEvent::WatcherOwned});
             });
     for (const QString &signal : hostSignals())
@@ -241,18 +259,24 @@ void TrayDesktop::askForList(const QString &item)
         ItemListing listing{item, !listed.isError(), {}};
         if (listing.known)
             listing.listed = listed.value().variant().toStringList();
-        if (itemDropped(listing))
+        if (itemDropped(listing)) {
+            qCDebug(lcTray) << "watcher dropped the program's item";
             emit host->itemDropped();
+        }
     });
 }
 
 void TrayDesktop::ask()
 {
+    qCDebug(lcTray) << "asking the watcher IsStatusNotifierHostRegistered";
     auto *reply = new QDBusPendingCallWatcher(
         askWatcherFor(QStringLiteral("IsStatusNotifierHostRegistered")), this);
     connect(reply, &QDBusPendingCallWatcher::finished, this, [this, reply] {
         reply->deleteLater();
         const QDBusPendingReply<QDBusVariant> answer = *reply;
+        qCDebug(lcTray).noquote() << "watcher answered"
+                                  << (answer.isError() ? answer.error().name()
+                                                       : answer.value().variant().toString());
         apply({TrayEvent::Reply, answer.isError() ? answer.error().name() : QString(),
                !answer.isError() && answer.value().variant().toBool()});
     });

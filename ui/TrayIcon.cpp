@@ -2,6 +2,7 @@
 #include "ui/TrayIcon.h"
 
 #include "platform/DesktopNotifications.h"
+#include "platform/LogCategories.h"
 #include "platform/TrayHost.h"
 #include "ui/TrayIconPlacement.h"
 
@@ -31,6 +32,7 @@ TrayIcon::TrayIcon(const QIcon &icon, QMenu *menu, QObject *parent)
 {
     connect(notifications, &DesktopNotifications::clicked, this, &TrayIcon::messageClicked);
     connect(notifications, &DesktopNotifications::undelivered, this, [this] {
+        qCDebug(lcTray) << "notification undelivered; icon on screen:" << iconOnScreen(sight());
         if (unseenAfterUndelivered(lastWasVerse, sight()))
             emit unseen();
     });
@@ -85,6 +87,8 @@ void TrayIcon::apply(const IconEvent &event)
     showing = step.showing;
     if (step.make)
         createIcon(showing.onStatusNotifier);
+    if (event.kind == IconEvent::Dropped && step.ask)
+        qCDebug(lcTray) << "item dropped; registering it again";
     if (step.hide)
         qtIcon->hide();
     if (step.show)
@@ -95,6 +99,8 @@ void TrayIcon::apply(const IconEvent &event)
 
 void TrayIcon::createIcon(bool statusNotifier)
 {
+    qCDebug(lcTray) << "icon made for"
+                    << (statusNotifier ? "a StatusNotifierItem host" : "an XEmbed tray");
     qtIcon = new QSystemTrayIcon(icon, this);
     qtIcon->setContextMenu(menu);
     qtIcon->setToolTip(QCoreApplication::applicationName());
@@ -120,18 +126,21 @@ void TrayIcon::showIcon()
         qtIcon->setIcon(copyWithKeyOfItsOwn(icon));
     }
     iconShownBefore = true;
+    qCDebug(lcTray) << "icon shown";
     qtIcon->show();
 }
 
 void TrayIcon::deliver(const Message &message)
 {
     if (!balloonBesideIcon(sight())) {
+        qCDebug(lcTray) << "message goes to the notification server";
         notifications->show(message.kind, message.title, message.text, message.milliseconds);
         return;
     }
     // A balloon shown before the tray has placed a new icon would point at the screen's corner.
     const QPointer<QSystemTrayIcon> shownIcon = qtIcon;
     whenTrayIconPlaced(this, [shownIcon, message] {
+        qCDebug(lcTray) << "balloon beside the XEmbed icon";
         if (shownIcon)
             shownIcon->showMessage(message.title, message.text, QSystemTrayIcon::Information,
                                    message.milliseconds);

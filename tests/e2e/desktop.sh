@@ -108,7 +108,8 @@ program_qt_major() {
 # desktop_platform_theme KEY: the program is to load the desktop's platform theme KEY (lxqt, kde),
 # as the desktop's session sets it (PLATFORM_THEME); the test is skipped, before the desktop
 # starts, where no plugin for the program's Qt provides it, since the desktop would then not be
-# the one its users see.
+# the one its users see. The release's own Qt (the build's default) must have it: that is the
+# build its users get.
 desktop_platform_theme() {
     local major folder plugin
     major=$(program_qt_major)
@@ -120,6 +121,8 @@ desktop_platform_theme() {
     *) fail "unknown platform theme $1" ;;
     esac
     compgen -G "$folder/platformthemes/$plugin" >/dev/null || {
+        [[ $major != "$("$E2E_DIR/../../scripts/default-qt.sh")" ]] \
+            || fail "no platform theme '$1' for Qt $major, the release's own, in $folder/platformthemes"
         note "skipped: no platform theme '$1' for Qt $major in $folder/platformthemes"
         exit "$SKIPPED"
     }

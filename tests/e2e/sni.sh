@@ -370,6 +370,47 @@ valgrind-walk)
     (($(notify_count) > 0)) || fail "the walk sent no notification, so it did not go the D-Bus way"
     expect_field "$(last_notify)" app Quillmere "the walk's notification's app name"
     ;;
+trace)
+    # The program's trace, as a user turns it on for a bug report: a start says which tray it
+    # found once the watcher answered, the notification it sent under the server's id, and the
+    # click it took on that id. Without the rule the same run prints nothing at all.
+    sni_session_start "$server"
+    settings_seed 'mainwindow\displyTime=60'
+    for rules in none 'quillmere.*=true'; do
+        count=$(notify_count)
+        if [[ $rules == none ]]; then app_start env -u QT_LOGGING_RULES; else app_start env QT_LOGGING_RULES="$rules"; fi
+        wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
+        sent=$(wait_notify "$count")
+        take_default_action
+        wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading window opened"
+        quit_by_menu
+        [[ $rules == none ]] || break
+        [[ ! -s $APP_LOG ]] || fail "without the trace the program printed: $(cat "$APP_LOG")"
+    done
+    taken=$(field id "$(awk 'index($0, "member=ActionInvoked\t") == 1' "$E2E_TMP/notify.log" | tail -n 1)")
+    note "the trace: $(cat "$APP_LOG")"
+    # trace_line LINE: the line number of LINE in the trace, which must hold it.
+    trace_line() {
+        local number
+        number=$(grep -nxF -- "$1" "$APP_LOG" | head -n 1 | cut -d: -f1)
+        [[ -n $number ]] || fail "the trace has no line '$1'"
+        echo "$number"
+    }
+    asked=$(trace_line "quillmere.tray: asking the watcher IsStatusNotifierHostRegistered")
+    answered=$(trace_line "quillmere.tray: watcher answered true")
+    found=$(trace_line "quillmere.tray: tray found: StatusNotifierItem (settled)")
+    made=$(trace_line "quillmere.tray: icon made for a StatusNotifierItem host")
+    ((asked < answered && answered < found && found < made)) || fail "the tray's lines are out of order"
+    capabilities=$(trace_line "quillmere.notifications: asking the server GetCapabilities")
+    id=$(trace_line "quillmere.notifications: server answered Notify: id $taken")
+    click=$(trace_line "quillmere.notifications: click taken: id $taken")
+    ((capabilities < id && id < click)) || fail "the notification's lines are out of order"
+    # Every line is of one of the program's own categories, and no verse is in them.
+    other=$(grep -v '^quillmere\.\(tray\|notifications\|lock\|log\): ' "$APP_LOG" || true)
+    [[ -z $other ]] || fail "the trace has lines of no category of the program's: $other"
+    body=$(field body "$sent")
+    ! grep -qF -- "${body:0:40}" "$APP_LOG" || fail "the trace holds the verse"
+    ;;
 *)
     fail "unknown case $case_name"
     ;;

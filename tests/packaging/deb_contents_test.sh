@@ -79,6 +79,7 @@ grep -q '^ Package: quillmere$' "$scratch/info" || fail "dpkg-deb -I shows no pa
 # Contents: exactly these files, owned by root, the program executable, the rest read-only data.
 expected_files="./usr/bin/quillmere
 ./usr/share/applications/quillmere.desktop
+./usr/share/doc/quillmere/changelog.gz
 ./usr/share/doc/quillmere/copyright
 ./usr/share/icons/hicolor/128x128/apps/quillmere.png
 ./usr/share/icons/hicolor/16x16/apps/quillmere.png
@@ -87,6 +88,7 @@ expected_files="./usr/bin/quillmere
 ./usr/share/icons/hicolor/32x32/apps/quillmere.png
 ./usr/share/icons/hicolor/48x48/apps/quillmere.png
 ./usr/share/icons/hicolor/64x64/apps/quillmere.png
+./usr/share/man/man1/quillmere.1.gz
 ./usr/share/metainfo/quillmere.metainfo.xml"
 dpkg-deb -c "$deb" >"$scratch/contents"
 actual_files=$(awk '$1 !~ /^d/ { print $6 }' "$scratch/contents" | sort)

@@ -16,8 +16,10 @@ sizes=(16 24 32 48 64 128 256)
 expected=$(
     echo usr/bin/quillmere
     echo usr/share/applications/quillmere.desktop
+    echo usr/share/doc/quillmere/changelog.gz
     echo usr/share/doc/quillmere/copyright
     for size in "${sizes[@]}"; do echo "usr/share/icons/hicolor/${size}x${size}/apps/quillmere.png"; done
+    echo usr/share/man/man1/quillmere.1.gz
     echo usr/share/metainfo/quillmere.metainfo.xml
 )
 actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||')
