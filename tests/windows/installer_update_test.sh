@@ -19,10 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/windows_session.sh"
 desktop_start "$2"
 
-windows_folder() { winepath -u "$(run_windows cmd /c echo "%$1%")"; }
 install_dir=$(windows_folder LOCALAPPDATA)/Programs/Quillmere
-uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmere'
-settings_root='HKCU\Software\Brackenfold'
 max_size=$((30 * 1024 * 1024))
 
 # The exit code of a Windows program, for the runs that are expected to fail.
@@ -90,13 +87,13 @@ unchanged() {
     ! process_ended "$APP_PID" || fail "$1 ended the program"
 }
 status=$(windows_status "$installer" /S)
-((status != 0)) || fail "a silent install over a copy that stays exited 0"
+((status == 2)) || fail "a silent install over a copy that stays exited $status, not 2"
 unchanged "the failed silent install"
 # _?= keeps the uninstaller in place, so that its own exit code is the one returned.
 status=$(windows_status "$install_dir/Uninstall.exe" /S "_?=$(windows_path "$install_dir")")
-((status != 0)) || fail "a silent uninstall of a copy that stays exited 0"
+((status == 2)) || fail "a silent uninstall of a copy that stays exited $status, not 2"
 unchanged "the failed silent uninstall"
-ok "a silent install or uninstall over a copy that stays exits non-zero and changes nothing"
+ok "a silent install or uninstall over a copy that stays exits 2 and changes nothing"
 
 # The interactive install asks. Cancel leaves everything as it was; Retry, once the program is
 # quit, installs, and the last page's "Run Quillmere" starts the program in its folder.
@@ -127,9 +124,9 @@ probe texts "$(field window "$SETUP_WINDOW")" | grep -qxF Cancel || fail "the qu
 activate "$SETUP_WINDOW"
 keys Escape
 setup_status
-((status != 0)) || fail "the install cancelled at the question exited 0"
+((status == 2)) || fail "the install cancelled at the question exited $status, not 2"
 unchanged "the cancelled install"
-ok "the interactive install over a copy that stays asks for it to be quit and stops at Cancel"
+ok "the interactive install over a copy that stays asks for it to be quit and stops at Cancel with 2"
 
 setup_start
 wait_until "$PATIENCE" setup_shows "$question_text" || fail "the second install did not ask"
