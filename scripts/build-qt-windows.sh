@@ -7,9 +7,48 @@
 # finished; an interrupted or failed run leaves nothing that a later run could take for a result.
 #
 # The first build took 999 s at -j2 on 2 cores of this machine with other builds beside it (1,837
-# CPU-seconds), and 724 s at -j4 on Debian 13; the prefix is about 100 MB. QUILLMERE_QT_JOBS sets
-# the build's parallel jobs (default: every core).
+# CPU-seconds), and 724 s at -j4 on Debian 13; the prefix is 92 MiB. QUILLMERE_QT_JOBS sets
+# the build's parallel jobs (default: every core). It says on stderr what it builds and how far it
+# has got, at least every half minute; the whole output of the build goes to its log.
 set -euo pipefail
+
+# The Qt build's progress, on stderr (fd 3 while the build runs), with the minutes it has taken.
+say() {
+    printf 'Qt build, %d min %02d s: %s\n' $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60)) \
+        "$1" >&3
+}
+
+# Passes make's output on to the log and says, at least every half minute, how many files have
+# been compiled and which one was the last to start. A read that waits for the next line ends at
+# the next report's time; the part of a line it got is kept for the rest.
+show_progress() {
+    local interval=30 next=$((SECONDS + 30)) compiled=0 last="" line="" part status
+    while :; do
+        status=0
+        IFS= read -r -t $((next > SECONDS ? next - SECONDS : 1)) part || status=$?
+        if ((status == 0)); then
+            line+=$part
+            printf '%s\n' "$line"
+            # qmake's compile rule: the compiler, -c, its flags, -o the object, the source last.
+            if [[ $line == "$cross-g"??" -c "* ]]; then
+                compiled=$((compiled + 1))
+                last=${line##* }
+                last=${last##*/src/src/}
+            fi
+            line=""
+        elif ((status > 128)); then
+            line+=$part
+        else
+            [ -z "$line$part" ] || printf '%s%s\n' "$line" "$part"
+            break
+        fi
+        if ((SECONDS >= next)); then
+            say "$compiled files compiled${last:+, the last $last}"
+            next=$((SECONDS + interval))
+        fi
+    done
+    say "$compiled files compiled"
+}
 
 # The whole script is one function, read before it runs.
 main() {
@@ -152,14 +191,21 @@ PRO
     mkdir -p "$work/build"
     cd "$work/build"
     started=$SECONDS
-    if ! { "$work/src/configure" -prefix "$prefix" "${configure_options[@]}" &&
+    # The steps write their output to the log; how far they are goes to stderr, through fd 3. The
+    # log is appended to, as make's output reaches it through a pipe beside the other steps.
+    : >"$work/build.log"
+    exec 3>&2
+    if ! { say "configuring" &&
+        "$work/src/configure" -prefix "$prefix" "${configure_options[@]}" &&
         for tool in "${host_tools[@]}"; do
             echo "QT_TOOL.$tool.binary = $host_bin/$tool" >"$work/build/mkspecs/modules/qt_tool_$tool.pri"
         done &&
-        make -j"$jobs" &&
+        say "compiling with $jobs jobs" &&
+        make -j"$jobs" 2>&1 | show_progress &&
+        say "installing" &&
         make install INSTALL_ROOT="$work/stage" &&
         for tool in "${host_tools[@]}"; do cp "$host_bin/$tool" "$work/stage$prefix/bin/"; done; } \
-        >"$work/build.log" 2>&1; then
+        >>"$work/build.log" 2>&1; then
         tail -n 60 "$work/build.log" >&2
         echo "The Qt build failed; its log is $work/build.log" >&2
         exit 1

@@ -1,12 +1,14 @@
 # SPDX-License-Identifier: MIT
 # Writes the installer's file lists from the deployed folder: a macro of File commands that
 # installs each file in its folder, and one of Delete and RMDir commands that removes exactly those
-# files and folders again, so the uninstaller never deletes what it did not install.
+# files and folders again, so the uninstaller never deletes what it did not install, and one that
+# checks each of them with QuillmereCheckFile before anything is replaced or removed.
 #   cmake -DDEPLOY_DIR=<folder> -DOUTPUT=<files.nsh> -P nsis_file_lists.cmake
 file(GLOB_RECURSE files RELATIVE ${DEPLOY_DIR} ${DEPLOY_DIR}/*)
 list(SORT files)
 set(install "!macro QuillmereInstallFiles\n")
 set(uninstall "!macro QuillmereRemoveFiles\n")
+set(check "!macro QuillmereCheckFiles\n")
 set(folders)
 foreach(file IN LISTS files)
     get_filename_component(folder ${file} DIRECTORY)
@@ -20,6 +22,7 @@ foreach(file IN LISTS files)
     endif()
     string(APPEND install "    File \"${DEPLOY_DIR}/${file}\"\n")
     string(APPEND uninstall "    Delete \"$INSTDIR\\${target}\"\n")
+    string(APPEND check "    !insertmacro QuillmereCheckFile \"$INSTDIR\\${target}\"\n")
 endforeach()
 list(REMOVE_DUPLICATES folders)
 list(SORT folders ORDER DESCENDING)
@@ -28,4 +31,5 @@ foreach(folder IN LISTS folders)
 endforeach()
 string(APPEND install "    SetOutPath \"$INSTDIR\"\n!macroend\n")
 string(APPEND uninstall "!macroend\n")
-file(WRITE ${OUTPUT} "${install}${uninstall}")
+string(APPEND check "!macroend\n")
+file(WRITE ${OUTPUT} "${install}${uninstall}${check}")

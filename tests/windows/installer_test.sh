@@ -12,11 +12,8 @@ source "$here/windows_session.sh"
 desktop_start "$2"
 
 # The user's folders as the installer finds them.
-windows_folder() { winepath -u "$(run_windows cmd /c echo "%$1%")"; }
 install_dir=$(windows_folder LOCALAPPDATA)/Programs/Quillmere
 shortcut=$(windows_folder APPDATA)/Microsoft/Windows/Start\ Menu/Programs/Quillmere.lnk
-uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmere'
-settings_root='HKCU\Software\Brackenfold'
 
 run_windows "$installer" /S >/dev/null || fail "the silent install failed"
 for file in Quillmere.exe Qt5Core.dll Qt5Gui.dll Qt5Widgets.dll libstdc++-6.dll \

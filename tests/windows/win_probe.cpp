@@ -9,6 +9,8 @@
 //   win_probe shot WINDOW FILE   saves what the screen shows in the box of the window (a handle as
 //                                `windows` prints it) as a 24-bit BMP picture
 //   win_probe close WINDOW       gives the window the system's close command, as its close box does
+//   win_probe texts WINDOW       the texts of the window's controls (a message box's message, its
+//                                buttons), one a line
 //   win_probe wait NAME          holds the one running process of the executable NAME, says so,
 //                                and ends with that process's exit code when it ends
 // Boxes are in screen coordinates, x y width height.
@@ -198,6 +200,18 @@ int waitForProcess(const wchar_t *name)
     return static_cast<int>(code);
 }
 
+// GetWindowTextW reads no control of another process: the control is asked itself.
+BOOL CALLBACK printControlText(HWND control, LPARAM)
+{
+    wchar_t text[512] = {};
+    DWORD_PTR copied = 0;
+    if (SendMessageTimeoutW(control, WM_GETTEXT, sizeof text / sizeof *text,
+                            reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &copied)
+        && copied > 0)
+        std::wprintf(L"%ls\n", oneLine(text).c_str());
+    return TRUE;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t *argv[])
@@ -221,10 +235,17 @@ int wmain(int argc, wchar_t *argv[])
         HWND window = windowFromHandle(argv[2]);
         return IsWindow(window) && PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
     }
+    if (argc == 3 && std::wcscmp(argv[1], L"texts") == 0) {
+        HWND window = windowFromHandle(argv[2]);
+        if (!IsWindow(window))
+            return 1;
+        EnumChildWindows(window, printControlText, 0);
+        return 0;
+    }
     if (argc == 3 && std::wcscmp(argv[1], L"wait") == 0)
         return waitForProcess(argv[2]);
     std::fwprintf(stderr,
                   L"usage: win_probe windows | tray | desktop | shot WINDOW FILE | close WINDOW | "
-                  L"wait NAME\n");
+                  L"texts WINDOW | wait NAME\n");
     return 2;
 }

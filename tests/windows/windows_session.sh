@@ -186,6 +186,11 @@ keys() { xdotool key --delay 50 "$@"; }
 
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 settings_key='HKCU\Software\Brackenfold\Quillmere\Quillmere\mainwindow'
+settings_root='HKCU\Software\Brackenfold'
+# The installer's entry in the user's list of installed programs.
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmere'
+# A folder of the user's as Windows programs find it (%NAME%), as a path of the host.
+windows_folder() { winepath -u "$(run_windows cmd /c echo "%$1%")"; }
 # Qt's own window classes: the settings window is a tool window, the dialogs are not.
 settings_class='Qt[0-9]*QWindowTool'
 dialog_class='Qt[0-9]*QWindowIcon'
