@@ -2,4 +2,5 @@
 #include "platform/WorkingFolder.h"
 
 // A desktop's autostart starts the program in the home folder, where data.dat belongs.
-void leaveSystemWorkingFolder() {}
+void leaveSystemWorkingFolder()
+{}

@@ -14,7 +14,7 @@ namespace {
 // A path from a call that fills a buffer and returns the length it wrote: a length as large as the
 // buffer means the path did not fit (the size it needs, or, from GetModuleFileNameW, the buffer's
 // own size). Nothing when the call fails.
-template <typename Call>
+template<typename Call>
 QString pathFrom(Call call)
 {
     std::wstring buffer(MAX_PATH, L'\0');

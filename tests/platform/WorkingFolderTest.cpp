@@ -34,11 +34,11 @@ void WorkingFolderTest::chosenFolder_data()
     const QStringList system{kWindows, kSystem, kWow64};
     QTest::newRow("the system folder, as a Run value starts it")
         << kSystem << system << kInstalled << kInstalled;
-    QTest::newRow("the Windows folder, as wine starts it") << kWindows << system << kInstalled
-                                                           << kInstalled;
+    QTest::newRow("the Windows folder, as wine starts it")
+        << kWindows << system << kInstalled << kInstalled;
     QTest::newRow("SysWOW64") << kWow64 << system << kInstalled << kInstalled;
-    QTest::newRow("another case") << QStringLiteral("c:\\WINDOWS\\System32") << system
-                                  << kInstalled << kInstalled;
+    QTest::newRow("another case") << QStringLiteral("c:\\WINDOWS\\System32") << system << kInstalled
+                                  << kInstalled;
     QTest::newRow("a trailing separator")
         << QStringLiteral("C:\\Windows\\System32\\") << system << kInstalled << kInstalled;
     QTest::newRow("forward slashes")
@@ -60,8 +60,8 @@ void WorkingFolderTest::chosenFolder_data()
     QTest::newRow("a folder whose name begins like the Windows folder's")
         << QStringLiteral("C:\\Windows.old") << system << kInstalled
         << QStringLiteral("C:\\Windows.old");
-    QTest::newRow("the drive's root") << QStringLiteral("C:\\") << system << kInstalled
-                                      << QStringLiteral("C:\\");
+    QTest::newRow("the drive's root")
+        << QStringLiteral("C:\\") << system << kInstalled << QStringLiteral("C:\\");
     QTest::newRow("another drive's Windows folder")
         << QStringLiteral("D:\\Windows") << system << kInstalled << QStringLiteral("D:\\Windows");
     QTest::newRow("no SysWOW64 on 32-bit Windows")

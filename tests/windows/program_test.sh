@@ -82,6 +82,7 @@ ok "Quit in the tray menu exits 0; the settings round-trip through the registry"
 system_folder=$WINEPREFIX/drive_c/windows/system32
 windows_folder=$WINEPREFIX/drive_c/windows
 own_data=$work/Quillmere/data.dat
+[[ ! -e $own_data ]] || fail "the program's folder holds a data.dat before its first start there"
 app_start "$system_folder" "$exe"
 wait_until "$PATIENCE" balloon_shown || fail "no balloon on the start in the system folder"
 logon_verse=$(balloon_text) || fail "the balloon has no text"
