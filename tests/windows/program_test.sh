@@ -102,6 +102,8 @@ tray_menu_open
 menus=$(windows_titled Quillmere "$menu_class" | wc -l)
 ((menus == 1)) || fail "after a settings round a right click opened $menus menus"
 # A second menu opened behind the first would stay after the Escape that closes the first.
+menu_window=$(field window "$(windows_titled Quillmere "$menu_class")")
+wait_until "$PATIENCE" window_active "$menu_window" || fail "the tray menu does not take the keys"
 keys Escape
 wait_until "$PATIENCE" window_gone Quillmere "$menu_class" || fail "a menu stayed after Escape"
 ok "after a settings round a right click opens one menu"
