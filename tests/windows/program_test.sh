@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The Windows program, checked under wine as a user would use it, in a fresh prefix whose programs
 # share one virtual desktop: the balloon, a second copy, the tray icon's click and menu, "Run on
-# startup", the settings in the registry, Quit, and the next start's verse.
+# startup", the settings in the registry, Quit, and the next start's verse; then starts in the
+# system folders as the Run value makes them, the icon's tip and one menu after a settings round.
 #   program_test.sh DEPLOY_DIR WIN_PROBE
 set -euo pipefail
 deploy=$1
