@@ -6,6 +6,7 @@
 #include "platform/QuitOnSignal.h"
 #include "platform/SessionEnd.h"
 #include "platform/SingleInstance.h"
+#include "platform/WorkingFolder.h"
 #include "scripture/ScriptureReading.h"
 #include "ui/HighDpiScaling.h"
 #include "ui/MainWindow.h"
@@ -19,6 +20,9 @@
 
 int main(int argc, char *argv[])
 {
+    // data.dat is kept in the working folder, which must be settled before anything reads it.
+    leaveSystemWorkingFolder();
+
     // A second copy leaves before it creates anything, so it can neither show nor write a thing.
     SingleInstance instance(QString::fromLatin1(kApplicationName));
     if (const int refused = instance.claimOrExitCode())

@@ -166,6 +166,14 @@ click_tray_icon() { # click_tray_icon [BUTTON]
     click_at $point "${1:-1}"
 }
 
+# Rests the pointer on the tray icon, coming from the desktop's corner so that the tray sees it come.
+hover_tray_icon() {
+    local point
+    point=$(tray_icon_point) || fail "no notification area on the desktop"
+    # shellcheck disable=SC2086
+    xdotool mousemove 0 0 mousemove $point
+}
+
 # Activates a window the way a user does, with a click on its title bar, and waits until it takes
 # the keys; the keyboard then reaches the window's first control. The press starts wine's loop that
 # moves the window, which ends at the release; the release waits until that loop runs, since a
@@ -191,12 +199,14 @@ settings_root='HKCU\Software\Brackenfold'
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillmere'
 # A folder of the user's as Windows programs find it (%NAME%), as a path of the host.
 windows_folder() { winepath -u "$(run_windows cmd /c echo "%$1%")"; }
-# Qt's own window classes: the settings window is a tool window, the dialogs are not.
+# Qt's own window classes: the settings window is a tool window, the dialogs are not, menus are
+# popups.
 settings_class='Qt[0-9]*QWindowTool'
 dialog_class='Qt[0-9]*QWindowIcon'
+menu_class='Qt[0-9]*QWindowPopup'
 
-# The tray menu's four items, one above the other: Today verse..., About..., Settings..., Quit.
-tray_menu() { # tray_menu ITEM-NUMBER: clicks that item in the middle of its quarter of the menu
+# A right click on the tray icon, once its menu is on the screen.
+tray_menu_open() {
     # Wine 10's notification area window takes the activation at a click. Made active first, so
     # that the click on the icon does not also deactivate the program while it opens its menu, which
     # a deactivation closes.
@@ -206,9 +216,14 @@ tray_menu() { # tray_menu ITEM-NUMBER: clicks that item in the middle of its qua
         window_active "$(field window "$(head -n 1 <<<"$tray")")" || activate "$(head -n 1 <<<"$tray")"
     fi
     click_tray_icon 3
-    wait_until "$PATIENCE" window_shown Quillmere 'Qt[0-9]*QWindowPopup' || fail "no tray menu"
+    wait_until "$PATIENCE" window_shown Quillmere "$menu_class" || fail "no tray menu"
+}
+
+# The tray menu's four items, one above the other: Today verse..., About..., Settings..., Quit.
+tray_menu() { # tray_menu ITEM-NUMBER: clicks that item in the middle of its quarter of the menu
+    tray_menu_open
     local menu
-    menu=$(windows_titled Quillmere 'Qt[0-9]*QWindowPopup')
+    menu=$(windows_titled Quillmere "$menu_class")
     click_at $(($(field x "$menu") + $(field w "$menu") / 2)) \
         $(($(field y "$menu") + $(field h "$menu") * (2 * $1 - 1) / 8))
 }
@@ -275,3 +290,6 @@ balloon_text() {
         END { if (text == "") exit 1; print substr(text, index(text, "add text ") + 9) }' | wine_log_string
 }
 balloon_shown() { [[ -n $(balloon_title) ]]; }
+# Whether the desktop has shown a tip of exactly TEXT (a plain one, without quotes or backslashes)
+# since the program's start, as a pointer resting on a tray icon brings up.
+tip_shown() { balloons_since_start | grep -aq "TOOLTIPS_Show Show tooltip [0-9]*, L\"$1\", size"; }
