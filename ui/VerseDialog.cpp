@@ -6,7 +6,7 @@
 #include "scripture/Chapter.h"
 #include "scripture/Verse.h"
 #include "ui/LinkLabelTabStop.h"
-#include "ui/ScrollAreaPageKeys.h"
+#include "ui/OwnPageKeys.h"
 #include "ui/VerseCitation.h"
 #include "ui_versedialog.h"
 
@@ -54,7 +54,10 @@ VerseDialog::VerseDialog(QList<Book *> *bookList, int book, int chapter, int ver
     ui->prev_button->setAccessibleName(ui->prev_button->toolTip());
     ui->next_button->setAccessibleName(ui->next_button->toolTip());
     new LinkLabelTabStop(ui->label_4);
-    new ScrollAreaPageKeys(ui->scrollArea);
+    new OwnPageKeys(ui->scrollArea);
+    new OwnPageKeys(ui->book_box);
+    new OwnPageKeys(ui->chapter_box);
+    new OwnPageKeys(ui->verse_box);
     addKeys();
 
     // Nothing is connected yet, so none of these index changes runs a slot; the slots are called
@@ -208,8 +211,8 @@ void VerseDialog::selectBook(int index)
 
 void VerseDialog::addKeys()
 {
-    // Window-wide, so they work from every box and button; the boxes keep Up, Down and typing,
-    // and the verse's scroll area keeps Page Up and Page Down.
+    // Window-wide, so they work from every box and button; the boxes keep Up, Down, Page Up,
+    // Page Down and typing, and the verse's scroll area keeps Page Up and Page Down.
     auto *back = new QAction(this);
     back->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_PageUp)});
     connect(back, &QAction::triggered, ui->prev_button, &QPushButton::click);
