@@ -8,6 +8,7 @@
 #include "scripture/Book.h"
 #include "scripture/ScriptureReading.h"
 #include "scripture/Verse.h"
+#include "scripture/VerseLookup.h"
 #include "ui/AboutDialog.h"
 #include "ui/BalloonText.h"
 #include "ui/ScreenFit.h"
@@ -98,7 +99,7 @@ void MainWindow::showMessage()
 {
     if (!hasVerse())
         return;
-    const QString &text = verseAt(books, {bookIndex, chapterIndex, verseIndex})->text;
+    const QString &text = verseAt(books, bookIndex, chapterIndex, verseIndex)->text;
     trayIcon->showMessage(NotificationKind::DaysVerse, QStringLiteral("Today Bible verse"),
                           shortenForBalloon(text),
                           balloonMilliseconds(ui->display_time_box->value()));

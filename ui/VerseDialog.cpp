@@ -5,6 +5,7 @@
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/Verse.h"
+#include "scripture/VerseLookup.h"
 #include "ui/LinkLabelTabStop.h"
 #include "ui/OwnPageKeys.h"
 #include "ui/VerseCitation.h"
@@ -36,7 +37,7 @@ const QString &chapterNumberAt(const QList<Book *> &books, const VersePosition &
 VerseDialog::VerseDialog(QList<Book *> *bookList, int book, int chapter, int verse)
     : QDialog(nullptr)
     , ui(new Ui::VerseDialog)
-    , books(bookList && verseAt(*bookList, {book, chapter, verse}) ? bookList : nullptr)
+    , books(bookList && verseAt(*bookList, book, chapter, verse) ? bookList : nullptr)
     , startBook(book)
     , startChapter(chapter)
     , startVerse(verse)
@@ -144,7 +145,7 @@ void VerseDialog::showVerse(int p_Verse)
 
     const VersePosition position{ui->book_box->currentIndex(), ui->chapter_box->currentIndex(),
                                  p_Verse};
-    const Verse *v = verseAt(*books, position);
+    const Verse *v = verseAt(*books, position.book, position.chapter, position.verse);
     // The label would keep an old selection's range over the new text; clearing it only when
     // there is one spares laying out every verse stepped through.
     const bool hadSelection = ui->verse_text->hasSelectedText();
@@ -250,7 +251,7 @@ void VerseDialog::copyVerse()
         return;
     const VersePosition position{ui->book_box->currentIndex(), ui->chapter_box->currentIndex(),
                                  ui->verse_box->currentIndex()};
-    const Verse *v = verseAt(*books, position);
+    const Verse *v = verseAt(*books, position.book, position.chapter, position.verse);
     if (!v)
         return;
     const VerseCitation citation = verseCitation(
