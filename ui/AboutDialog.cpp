@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/AboutDialog.h"
 
+#include "ui/ScreenFit.h"
 #include "ui_aboutdialog.h"
 
 #include <QCoreApplication>
@@ -41,4 +42,11 @@ AboutDialog::AboutDialog(QWidget *parent)
 AboutDialog::~AboutDialog()
 {
     delete ui;
+}
+
+void AboutDialog::showEvent(QShowEvent *event)
+{
+    // Where Qt has placed the dialog, over the settings window or the screen's middle.
+    QDialog::showEvent(event);
+    keepWhollyOnScreen(this);
 }

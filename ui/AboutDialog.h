@@ -17,6 +17,9 @@ public:
     explicit AboutDialog(QWidget *parent);
     ~AboutDialog() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     Ui::AboutDialog *ui;
 };

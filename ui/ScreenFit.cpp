@@ -25,6 +25,8 @@ void keepWhollyOnScreen(QWidget *window)
     if (!screen)
         return;
     const QRect fitted = fittedInside(frame, screen->availableGeometry());
+    if (fitted == frame)
+        return;
     if (fitted.size() != frame.size())
         window->resize(window->size() - (frame.size() - fitted.size()));
     window->move(fitted.topLeft());

@@ -11,5 +11,5 @@ QRect fittedInside(const QRect &rect, const QRect &available);
 
 // Moves the top-level window, and shrinks it where it is larger, so that its frame lies wholly on
 // the screen that holds its centre (or the window's own screen), whatever geometry the settings
-// restored.
+// restored. Leaves a window that fits as it is.
 void keepWhollyOnScreen(QWidget *window);

@@ -8,6 +8,7 @@
 #include "scripture/VerseLookup.h"
 #include "ui/LinkLabelTabStop.h"
 #include "ui/OwnPageKeys.h"
+#include "ui/ScreenFit.h"
 #include "ui/VerseCitation.h"
 #include "ui_versedialog.h"
 
@@ -86,6 +87,13 @@ VerseDialog::VerseDialog(QList<Book *> *bookList, int book, int chapter, int ver
 VerseDialog::~VerseDialog()
 {
     delete ui;
+}
+
+void VerseDialog::showEvent(QShowEvent *event)
+{
+    // Where Qt has placed the dialog; at a large scale it can be wider than a small screen.
+    QDialog::showEvent(event);
+    keepWhollyOnScreen(this);
 }
 
 void VerseDialog::fillChapters(int p_Book)

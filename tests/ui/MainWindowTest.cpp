@@ -6,6 +6,7 @@
 #include "platform/StartAtLogon.h"
 #include "scripture/ScriptureReading.h"
 #include "support/VerseDialogView.h"
+#include "ui/AboutDialog.h"
 #include "ui/SettingsKeys.h"
 #include "ui/VerseDialog.h"
 
@@ -46,6 +47,8 @@ private slots:
     void shownWindowComesBackWhereItWasMoved();
     void restoredWindowLiesWhollyOnScreen_data();
     void restoredWindowLiesWhollyOnScreen();
+    void everyWindowFitsItsScreen_data();
+    void everyWindowFitsItsScreen();
     void quitRecordsTheDayAndARestartKeepsIt();
     void readingDialogOpensAtTheDaysVerse_data();
     void readingDialogOpensAtTheDaysVerse();
@@ -321,6 +324,47 @@ void MainWindowTest::restoredWindowLiesWhollyOnScreen()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     const QRect available = window->screen()->availableGeometry();
     const QRect frame = window->frameGeometry();
+    QVERIFY2(available.contains(frame),
+             qPrintable(QStringLiteral("the window at %1,%2 %3x%4, the screen %5x%6")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(available.width())
+                            .arg(available.height())));
+}
+
+void MainWindowTest::everyWindowFitsItsScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("the settings window") << "settings";
+    QTest::newRow("the reading dialog") << "reading";
+    QTest::newRow("the About dialog") << "about";
+}
+
+// Each window comes up wholly on its screen. CTest runs this once more on a screen as small as
+// 1024 px wide at 200 %, where the reading dialog of the form's size is wider than the screen.
+void MainWindowTest::everyWindowFitsItsScreen()
+{
+    QFETCH(QString, window);
+    const auto main = makeWindow();
+    std::unique_ptr<VerseDialog> reading;
+    QWidget *shown = main.get();
+    if (window == QLatin1String("settings")) {
+        main->show();
+    } else if (window == QLatin1String("reading")) {
+        QVERIFY(QMetaObject::invokeMethod(main.get(), "messageClicked"));
+        QTRY_COMPARE(openReadingDialogs().size(), 1);
+        reading.reset(openReadingDialogs().first().data());
+        shown = reading.get();
+    } else {
+        QVERIFY(QMetaObject::invokeMethod(main.get(), "showAboutDialog"));
+        shown = main->findChild<AboutDialog *>();
+        QVERIFY(shown);
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    const QRect available = shown->screen()->availableGeometry();
+    const QRect frame = shown->frameGeometry();
     QVERIFY2(available.contains(frame),
              qPrintable(QStringLiteral("the window at %1,%2 %3x%4, the screen %5x%6")
                             .arg(frame.x())
