@@ -64,6 +64,7 @@ MainWindow::MainWindow(ScriptureReading &scripture, QWidget *parent)
     connect(ui->run_on_startup, SIGNAL(clicked()), this, SLOT(startupChanged()));
     connect(ui->actionToday_verse, SIGNAL(triggered()), this, SLOT(messageClicked()));
     connect(trayIcon, SIGNAL(unseen()), this, SLOT(show()));
+    keepWindowsOnRemainingScreens(this);
 
     trayIcon->show();
     generateRandom();

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/ScreenFit.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
 
@@ -30,4 +32,20 @@ void keepWhollyOnScreen(QWidget *window)
     if (fitted.size() != frame.size())
         window->resize(window->size() - (frame.size() - fitted.size()));
     window->move(fitted.topLeft());
+}
+
+void keepWindowsOnRemainingScreens(QObject *owner)
+{
+    // Queued: Qt hands the removed screen's windows to another screen only after the signal.
+    QObject::connect(
+        qGuiApp, &QGuiApplication::screenRemoved, owner,
+        [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            for (QWidget *window : windows) {
+                if (window->isVisible()
+                    && (qobject_cast<QMainWindow *>(window) || qobject_cast<QDialog *>(window)))
+                    keepWhollyOnScreen(window);
+            }
+        },
+        Qt::QueuedConnection);
 }
