@@ -22,6 +22,7 @@ AboutDialog::AboutDialog(QWidget *parent)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    new ShownWhollyOnScreen(this);
 
     ui->name_label->setText(QStringLiteral("<span style=\" font-size:24pt;\">")
                             + QCoreApplication::applicationName().toHtmlEscaped()
@@ -42,11 +43,4 @@ AboutDialog::AboutDialog(QWidget *parent)
 AboutDialog::~AboutDialog()
 {
     delete ui;
-}
-
-void AboutDialog::showEvent(QShowEvent *event)
-{
-    // Where Qt has placed the dialog, over the settings window or the screen's middle.
-    QDialog::showEvent(event);
-    keepWhollyOnScreen(this);
 }

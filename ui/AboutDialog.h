@@ -17,9 +17,6 @@ public:
     explicit AboutDialog(QWidget *parent);
     ~AboutDialog() override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     Ui::AboutDialog *ui;
 };

@@ -64,6 +64,7 @@ MainWindow::MainWindow(ScriptureReading &scripture, QWidget *parent)
     connect(ui->run_on_startup, SIGNAL(clicked()), this, SLOT(startupChanged()));
     connect(ui->actionToday_verse, SIGNAL(triggered()), this, SLOT(messageClicked()));
     connect(trayIcon, SIGNAL(unseen()), this, SLOT(show()));
+    new ShownWhollyOnScreen(this);
     keepWindowsOnRemainingScreens(this);
 
     trayIcon->show();
@@ -92,8 +93,6 @@ void MainWindow::show()
     adjustSize();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     QMainWindow::show();
-    // After showing, where the frame's size is known.
-    keepWhollyOnScreen(this);
 }
 
 void MainWindow::showMessage()

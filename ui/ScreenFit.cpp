@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
@@ -32,6 +33,40 @@ void keepWhollyOnScreen(QWidget *window)
     if (fitted.size() != frame.size())
         window->resize(window->size() - (frame.size() - fitted.size()));
     window->move(fitted.topLeft());
+}
+
+ShownWhollyOnScreen::ShownWhollyOnScreen(QWidget *window)
+    : QObject(window)
+    , window(window)
+{
+    window->installEventFilter(this);
+}
+
+bool ShownWhollyOnScreen::eventFilter(QObject *, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+        awaitingFrame = true;
+        // After the show, where a dialog has taken the place Qt gives it.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (window->isVisible())
+                    keepWhollyOnScreen(window);
+            },
+            Qt::QueuedConnection);
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (awaitingFrame && window->frameGeometry().size() != window->size()) {
+            awaitingFrame = false;
+            keepWhollyOnScreen(window);
+        }
+        break;
+    case QEvent::Hide: awaitingFrame = false; break;
+    default: break;
+    }
+    return false;
 }
 
 void keepWindowsOnRemainingScreens(QObject *owner)

@@ -56,6 +56,7 @@ VerseDialog::VerseDialog(QList<Book *> *bookList, int book, int chapter, int ver
     ui->prev_button->setAccessibleName(ui->prev_button->toolTip());
     ui->next_button->setAccessibleName(ui->next_button->toolTip());
     new LinkLabelTabStop(ui->label_4);
+    new ShownWhollyOnScreen(this);
     new OwnPageKeys(ui->scrollArea);
     new OwnPageKeys(ui->book_box);
     new OwnPageKeys(ui->chapter_box);
@@ -87,13 +88,6 @@ VerseDialog::VerseDialog(QList<Book *> *bookList, int book, int chapter, int ver
 VerseDialog::~VerseDialog()
 {
     delete ui;
-}
-
-void VerseDialog::showEvent(QShowEvent *event)
-{
-    // Where Qt has placed the dialog; at a large scale it can be wider than a small screen.
-    QDialog::showEvent(event);
-    keepWhollyOnScreen(this);
 }
 
 void VerseDialog::fillChapters(int p_Book)

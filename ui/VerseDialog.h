@@ -27,9 +27,6 @@ public:
     VerseDialog(QList<Book *> *bookList, int book, int chapter, int verse);
     ~VerseDialog() override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private slots:
     void fillChapters(int p_Book);
     void fillVerses(int p_Chapter);

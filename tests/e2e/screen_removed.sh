@@ -57,18 +57,6 @@ CONF
         fail "not two monitors: $(xrandr --listmonitors)"
 }
 
-# on_left_monitor WINDOW: the window and its frame lie wholly on the left monitor.
-on_left_monitor() {
-    local line geom w h x y extents left right top bottom
-    line=$(window_line "$1")
-    [[ -n $line ]] || return 1
-    geom=$(field geom "$line")
-    IFS='x+' read -r w h x y <<<"$geom"
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')
-    IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
-    ((x - left >= 0 && y - top >= 0 && x + w + right <= WIDTH && y + h + bottom <= HEIGHT))
-}
-
 # to_right_monitor WINDOW X Y: moves the window to X,Y of the right monitor and waits until it is
 # on that monitor.
 to_right_monitor() {
@@ -103,7 +91,7 @@ to_right_monitor "$settings" $((WIDTH - 300)) 100
 note "the right monitor goes away"
 xrandr --output "$RIGHT" --off --fb "${WIDTH}x${HEIGHT}"
 for window in settings reader about; do
-    wait_until "$E2E_PATIENCE" on_left_monitor "${!window}" ||
+    wait_until "$E2E_PATIENCE" wholly_within "${!window}" "$WIDTH" "$HEIGHT" ||
         fail "the $window window is not wholly on the remaining monitor: $(window_line "${!window}")"
 done
 app_running || fail "the program ended"
