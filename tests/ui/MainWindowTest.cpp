@@ -302,6 +302,22 @@ static QByteArray savedGeometry(const QRect &rect)
     return bytes;
 }
 
+// Empty when the window's frame lies wholly on its screen's available area, else where it lies.
+static QString offItsScreen(const QWidget *window)
+{
+    const QRect available = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (available.contains(frame))
+        return QString();
+    return QStringLiteral("the window at %1,%2 %3x%4, the screen %5x%6")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(available.width())
+        .arg(available.height());
+}
+
 void MainWindowTest::restoredWindowLiesWhollyOnScreen_data()
 {
     constexpr int huge = std::numeric_limits<int>::max();
@@ -322,16 +338,8 @@ void MainWindowTest::restoredWindowLiesWhollyOnScreen()
     const auto window = makeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    const QRect available = window->screen()->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    QVERIFY2(available.contains(frame),
-             qPrintable(QStringLiteral("the window at %1,%2 %3x%4, the screen %5x%6")
-                            .arg(frame.x())
-                            .arg(frame.y())
-                            .arg(frame.width())
-                            .arg(frame.height())
-                            .arg(available.width())
-                            .arg(available.height())));
+    const QString off = offItsScreen(window.get());
+    QVERIFY2(off.isEmpty(), qPrintable(off));
 }
 
 void MainWindowTest::everyWindowFitsItsScreen_data()
@@ -363,16 +371,8 @@ void MainWindowTest::everyWindowFitsItsScreen()
         QVERIFY(shown);
     }
     QVERIFY(QTest::qWaitForWindowExposed(shown));
-    const QRect available = shown->screen()->availableGeometry();
-    const QRect frame = shown->frameGeometry();
-    QVERIFY2(available.contains(frame),
-             qPrintable(QStringLiteral("the window at %1,%2 %3x%4, the screen %5x%6")
-                            .arg(frame.x())
-                            .arg(frame.y())
-                            .arg(frame.width())
-                            .arg(frame.height())
-                            .arg(available.width())
-                            .arg(available.height())));
+    const QString off = offItsScreen(shown);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
 }
 
 void MainWindowTest::quitRecordsTheDayAndARestartKeepsIt()
