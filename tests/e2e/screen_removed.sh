@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Two monitors side by side, the settings window, a reading dialog and the About dialog on the
 # right one: when that monitor goes away, each window comes wholly onto the one that remains.
-# (The window manager alone leaves a window's edge on it, 16 px of the settings window.)
+# (openbox alone moves each window only until an edge of it lies on the remaining monitor: 16 px of
+# the settings window.)
 set -euo pipefail
 # shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
@@ -85,7 +86,7 @@ settings=$(settings_window)
 
 to_right_monitor "$reader" 400 300
 to_right_monitor "$about" 200 150
-# The settings window near the right monitor's far edge, as the window manager leaves a sliver.
+# The settings window near the right monitor's far edge.
 to_right_monitor "$settings" $((WIDTH - 300)) 100
 
 note "the right monitor goes away"
