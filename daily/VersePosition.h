@@ -4,8 +4,6 @@
 #include <QList>
 
 class Book;
-class Chapter;
-class Verse;
 
 // A verse addressed by its positions from 0: in the book list, in the book's chapters and in the
 // chapter's verses. Never chapter or verse numbers.
@@ -28,7 +26,3 @@ inline bool operator!=(const VersePosition &a, const VersePosition &b)
 
 // True when the position names a verse of the given text, so that it may be used to index it.
 bool containsPosition(const QList<Book *> &books, const VersePosition &p);
-
-// The chapter or the verse at the positions; null outside the text instead of indexing past a list.
-const Chapter *chapterAt(const QList<Book *> &books, int book, int chapter);
-const Verse *verseAt(const QList<Book *> &books, const VersePosition &p);

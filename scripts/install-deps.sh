@@ -29,6 +29,8 @@ test_packages=(
     xvfb openbox trayer xdotool wmctrl xclip faketime x11-utils x11-xserver-utils xauth libx11-dev
     # xsm: a real X11 session manager, for the logout test.
     x11-session-utils
+    # An X server whose monitors can be switched off, for the test of a screen that goes away.
+    xserver-xorg-core xserver-xorg-video-dummy
     libglib2.0-bin systemd desktop-file-utils appstream
     # Not dbus-x11: its autolaunch would hand the tests that run without a bus one of its own.
     dbus dbus-daemon dbus-bin at-spi2-core gsettings-desktop-schemas python3-gi gir1.2-atspi-2.0

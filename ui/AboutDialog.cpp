@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/AboutDialog.h"
 
+#include "ui/ScreenFit.h"
 #include "ui_aboutdialog.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@ AboutDialog::AboutDialog(QWidget *parent)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    new ShownWhollyOnScreen(this);
 
     ui->name_label->setText(QStringLiteral("<span style=\" font-size:24pt;\">")
                             + QCoreApplication::applicationName().toHtmlEscaped()

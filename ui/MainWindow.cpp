@@ -8,6 +8,7 @@
 #include "scripture/Book.h"
 #include "scripture/ScriptureReading.h"
 #include "scripture/Verse.h"
+#include "scripture/VerseLookup.h"
 #include "ui/AboutDialog.h"
 #include "ui/BalloonText.h"
 #include "ui/ScreenFit.h"
@@ -63,6 +64,8 @@ MainWindow::MainWindow(ScriptureReading &scripture, QWidget *parent)
     connect(ui->run_on_startup, SIGNAL(clicked()), this, SLOT(startupChanged()));
     connect(ui->actionToday_verse, SIGNAL(triggered()), this, SLOT(messageClicked()));
     connect(trayIcon, SIGNAL(unseen()), this, SLOT(show()));
+    new ShownWhollyOnScreen(this);
+    keepWindowsOnRemainingScreens(this);
 
     trayIcon->show();
     generateRandom();
@@ -90,15 +93,13 @@ void MainWindow::show()
     adjustSize();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     QMainWindow::show();
-    // After showing, where the frame's size is known.
-    keepWhollyOnScreen(this);
 }
 
 void MainWindow::showMessage()
 {
     if (!hasVerse())
         return;
-    const QString &text = verseAt(books, {bookIndex, chapterIndex, verseIndex})->text;
+    const QString &text = verseAt(books, bookIndex, chapterIndex, verseIndex)->text;
     trayIcon->showMessage(NotificationKind::DaysVerse, QStringLiteral("Today Bible verse"),
                           shortenForBalloon(text),
                           balloonMilliseconds(ui->display_time_box->value()));

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/ScreenFit.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
 
@@ -25,7 +28,59 @@ void keepWhollyOnScreen(QWidget *window)
     if (!screen)
         return;
     const QRect fitted = fittedInside(frame, screen->availableGeometry());
+    if (fitted == frame)
+        return;
     if (fitted.size() != frame.size())
         window->resize(window->size() - (frame.size() - fitted.size()));
     window->move(fitted.topLeft());
+}
+
+ShownWhollyOnScreen::ShownWhollyOnScreen(QWidget *window)
+    : QObject(window)
+    , window(window)
+{
+    window->installEventFilter(this);
+}
+
+bool ShownWhollyOnScreen::eventFilter(QObject *, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+        awaitingFrame = true;
+        // After the show, where a dialog has taken the place Qt gives it.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (window->isVisible())
+                    keepWhollyOnScreen(window);
+            },
+            Qt::QueuedConnection);
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (awaitingFrame && window->frameGeometry().size() != window->size()) {
+            awaitingFrame = false;
+            keepWhollyOnScreen(window);
+        }
+        break;
+    case QEvent::Hide: awaitingFrame = false; break;
+    default: break;
+    }
+    return false;
+}
+
+void keepWindowsOnRemainingScreens(QObject *owner)
+{
+    // Queued: Qt hands the removed screen's windows to another screen only after the signal.
+    QObject::connect(
+        qGuiApp, &QGuiApplication::screenRemoved, owner,
+        [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            for (QWidget *window : windows) {
+                if (window->isVisible()
+                    && (qobject_cast<QMainWindow *>(window) || qobject_cast<QDialog *>(window)))
+                    keepWhollyOnScreen(window);
+            }
+        },
+        Qt::QueuedConnection);
 }

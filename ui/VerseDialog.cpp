@@ -5,8 +5,10 @@
 #include "scripture/Book.h"
 #include "scripture/Chapter.h"
 #include "scripture/Verse.h"
+#include "scripture/VerseLookup.h"
 #include "ui/LinkLabelTabStop.h"
-#include "ui/ScrollAreaPageKeys.h"
+#include "ui/OwnPageKeys.h"
+#include "ui/ScreenFit.h"
 #include "ui/VerseCitation.h"
 #include "ui_versedialog.h"
 
@@ -36,7 +38,7 @@ const QString &chapterNumberAt(const QList<Book *> &books, const VersePosition &
 VerseDialog::VerseDialog(QList<Book *> *bookList, int book, int chapter, int verse)
     : QDialog(nullptr)
     , ui(new Ui::VerseDialog)
-    , books(bookList && verseAt(*bookList, {book, chapter, verse}) ? bookList : nullptr)
+    , books(bookList && verseAt(*bookList, book, chapter, verse) ? bookList : nullptr)
     , startBook(book)
     , startChapter(chapter)
     , startVerse(verse)
@@ -54,7 +56,11 @@ VerseDialog::VerseDialog(QList<Book *> *bookList, int book, int chapter, int ver
     ui->prev_button->setAccessibleName(ui->prev_button->toolTip());
     ui->next_button->setAccessibleName(ui->next_button->toolTip());
     new LinkLabelTabStop(ui->label_4);
-    new ScrollAreaPageKeys(ui->scrollArea);
+    new ShownWhollyOnScreen(this);
+    new OwnPageKeys(ui->scrollArea);
+    new OwnPageKeys(ui->book_box);
+    new OwnPageKeys(ui->chapter_box);
+    new OwnPageKeys(ui->verse_box);
     addKeys();
 
     // Nothing is connected yet, so none of these index changes runs a slot; the slots are called
@@ -141,7 +147,7 @@ void VerseDialog::showVerse(int p_Verse)
 
     const VersePosition position{ui->book_box->currentIndex(), ui->chapter_box->currentIndex(),
                                  p_Verse};
-    const Verse *v = verseAt(*books, position);
+    const Verse *v = verseAt(*books, position.book, position.chapter, position.verse);
     // The label would keep an old selection's range over the new text; clearing it only when
     // there is one spares laying out every verse stepped through.
     const bool hadSelection = ui->verse_text->hasSelectedText();
@@ -208,8 +214,8 @@ void VerseDialog::selectBook(int index)
 
 void VerseDialog::addKeys()
 {
-    // Window-wide, so they work from every box and button; the boxes keep Up, Down and typing,
-    // and the verse's scroll area keeps Page Up and Page Down.
+    // Window-wide, so they work from every box and button; the boxes keep Up, Down, Page Up,
+    // Page Down and typing, and the verse's scroll area keeps Page Up and Page Down.
     auto *back = new QAction(this);
     back->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_PageUp)});
     connect(back, &QAction::triggered, ui->prev_button, &QPushButton::click);
@@ -247,7 +253,7 @@ void VerseDialog::copyVerse()
         return;
     const VersePosition position{ui->book_box->currentIndex(), ui->chapter_box->currentIndex(),
                                  ui->verse_box->currentIndex()};
-    const Verse *v = verseAt(*books, position);
+    const Verse *v = verseAt(*books, position.book, position.chapter, position.verse);
     if (!v)
         return;
     const VerseCitation citation = verseCitation(

@@ -13,9 +13,9 @@ class VerseDialog;
 // The reading window: one verse at a time, chosen by book, chapter and verse, or stepped through
 // the whole text with the arrow buttons, which cross chapter and book boundaries and wrap round at
 // both ends. Alt+Left/Page Up and Alt+Right/Page Down stand for the arrows, except that Page Up
-// and Page Down scroll the verse while its scroll area has the focus; Ctrl+C and the verse text's
-// menu copy the verse with its reference. It reads the book list in place and changes
-// nothing in it; it deletes itself when closed.
+// and Page Down scroll the verse while its scroll area has the focus and move a box's entry while
+// the box has it. Ctrl+C and the verse text's menu copy the verse with its reference. It reads the
+// book list in place and changes nothing in it; it deletes itself when closed.
 class VerseDialog : public QDialog
 {
     Q_OBJECT

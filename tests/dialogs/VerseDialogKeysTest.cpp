@@ -76,6 +76,8 @@ private slots:
     void keyDoesWhatItsButtonDoes();
     void boxesKeepTheirKeys_data();
     void boxesKeepTheirKeys();
+    void pageKeysByFocus_data();
+    void pageKeysByFocus();
     void scrollAreaScrollsALongVerse_data();
     void scrollAreaScrollsALongVerse();
     void tabRunsInReadingOrder();
@@ -104,9 +106,12 @@ void VerseDialogKeysTest::keyDoesWhatItsButtonDoes_data()
     const QKeySequence altRight(Qt::ALT | Qt::Key_Right);
     const QKeySequence pageUp(Qt::Key_PageUp);
     const QKeySequence pageDown(Qt::Key_PageDown);
-    // Not the scroll area: there Page Up and Page Down scroll (scrollAreaScrollsALongVerse).
+    // Page Up and Page Down only where no focused widget uses them itself; the scroll area and the
+    // boxes keep them (pageKeysByFocus).
     const QStringList focuses = {"book_box",    "chapter_box", "verse_box", "prev_button",
                                  "next_button", "verse_text",  "label_4",   "pushButton"};
+    const QStringList pageFocuses = {"prev_button", "next_button", "verse_text", "label_4",
+                                     "pushButton"};
 
     struct Step
     {
@@ -125,9 +130,12 @@ void VerseDialogKeysTest::keyDoesWhatItsButtonDoes_data()
         {"at the text's start", {0, 0, 0}, {0, 0, 1}, {2, 1, 2}},
     };
     int focusTurn = 0;
+    int pageFocusTurn = 0;
     auto row = [&](const Step &step, const char *keyName, const QKeySequence &key,
                    const char *button, Place expected) {
-        const QString focus = focuses.at(focusTurn++ % focuses.size());
+        const bool pageKey = key == pageUp || key == pageDown;
+        const QString focus = pageKey ? pageFocuses.at(pageFocusTurn++ % pageFocuses.size())
+                                      : focuses.at(focusTurn++ % focuses.size());
         QTest::addRow("%s %s from %s", keyName, step.where, qPrintable(focus))
             << key << focus << step.start << QString::fromLatin1(button) << expected;
     };
@@ -138,14 +146,14 @@ void VerseDialogKeysTest::keyDoesWhatItsButtonDoes_data()
         row(step, "Page Up", pageUp, "prev", step.afterPrev);
     }
 
-    // Page Up and Page Down also move a combo box's entry; in the verse box at a chapter's
-    // edge the step must still cross into the next or previous chapter.
-    QTest::newRow("Page Down in the verse box at a chapter end")
-        << pageDown << "verse_box" << Place{0, 0, 2} << "next" << Place{0, 1, 0};
-    QTest::newRow("Page Up in the verse box at a chapter start")
-        << pageUp << "verse_box" << Place{2, 1, 0} << "prev" << Place{2, 0, 1};
-    QTest::newRow("Page Down in the book box at the last book")
-        << pageDown << "book_box" << Place{2, 1, 2} << "next" << Place{0, 0, 0};
+    // In the verse box at a chapter's edge the step must still cross into the next or previous
+    // chapter.
+    QTest::newRow("Alt+Right in the verse box at a chapter end")
+        << altRight << "verse_box" << Place{0, 0, 2} << "next" << Place{0, 1, 0};
+    QTest::newRow("Alt+Left in the verse box at a chapter start")
+        << altLeft << "verse_box" << Place{2, 1, 0} << "prev" << Place{2, 0, 1};
+    QTest::newRow("Alt+Right in the book box at the last book")
+        << altRight << "book_box" << Place{2, 1, 2} << "next" << Place{0, 0, 0};
 
     // Enter in a box reads on, as the next arrow is the dialog's default button.
     QTest::newRow("Enter in the verse box at a chapter end")
@@ -230,6 +238,91 @@ void VerseDialogKeysTest::boxesKeepTheirKeys()
     QCOMPARE(placeOf(open.view), expected);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QCOMPARE(open.view.verseText->text(), verseTextAt(books, expected));
+}
+
+void VerseDialogKeysTest::pageKeysByFocus_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Place>("start");
+    QTest::addColumn<Place>("expected");
+    QTest::addColumn<bool>("scrolls");
+
+    // Every widget the focus can be on; the verse label passes its keys to the scroll area.
+    const QStringList widgets = {"book_box",    "chapter_box", "verse_box",
+                                 "prev_button", "scrollArea",  "next_button",
+                                 "verse_text",  "label_4",     "pushButton"};
+    // Beta 2:2 stands in the middle of every box, so that each box's own move differs from the
+    // step; at a chapter's edge the verse box's own move stops where the step crosses over.
+    struct Case
+    {
+        int key;
+        Place start;
+        Place stepped;
+        Place inBookBox;
+        Place inChapterBox;
+        Place inVerseBox;
+    };
+    const Case cases[] = {
+        // in the middle of every box
+        {Qt::Key_PageDown, {1, 1, 1}, {1, 1, 2}, {2, 0, 0}, {1, 2, 0}, {1, 1, 2}},
+        {Qt::Key_PageUp, {1, 1, 1}, {1, 1, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}},
+        // at a chapter's end, and at its start
+        {Qt::Key_PageDown, {1, 1, 2}, {1, 2, 0}, {2, 0, 0}, {1, 2, 0}, {1, 1, 2}},
+        {Qt::Key_PageUp, {1, 1, 0}, {1, 0, 2}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}},
+    };
+    for (const Case &c : cases) {
+        for (const QString &widget : widgets) {
+            Place expected = c.stepped;
+            if (widget == QLatin1String("book_box"))
+                expected = c.inBookBox;
+            else if (widget == QLatin1String("chapter_box"))
+                expected = c.inChapterBox;
+            else if (widget == QLatin1String("verse_box"))
+                expected = c.inVerseBox;
+            const bool scrolls = widget == QLatin1String("scrollArea");
+            QTest::addRow("%s at %s in %s", c.key == Qt::Key_PageDown ? "Page Down" : "Page Up",
+                          qPrintable(describe(c.start)), qPrintable(widget))
+                << widget << c.key << c.start << (scrolls ? c.start : expected) << scrolls;
+        }
+    }
+}
+
+// Page Up and Page Down step only where the focused widget has no use of its own for them: the
+// scroll area scrolls and each box moves its own entry, as Qt's box does.
+void VerseDialogKeysTest::pageKeysByFocus()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(Place, start);
+    QFETCH(Place, expected);
+    QFETCH(bool, scrolls);
+
+    QList<Book *> text = buildSmallText(
+        QStringLiteral("Alpha: 1=1,2 | Beta: 1=1,2,3; 2=1,2,3; 3=1,2 | Gamma: 1=1,2"), &owner);
+    const ActiveDialog open(&text, start);
+    QVERIFY(open.active);
+    // A verse too long for the dialog, scrolled half-way, so that a scroll either way shows.
+    const QString longVerse =
+        QStringLiteral("Beta 2:2") + QString(40, QLatin1Char('\n')) + QStringLiteral("end");
+    open.view.verseText->setText(longVerse);
+    QScrollBar *bar =
+        open.dialog->findChild<QScrollArea *>(QStringLiteral("scrollArea"))->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    const int middle = bar->maximum() / 2;
+    bar->setValue(middle);
+    QVERIFY2(open.focus(focus), qPrintable(focus));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(placeOf(open.view), expected);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    if (scrolls) {
+        QVERIFY2(key == Qt::Key_PageDown ? bar->value() > middle : bar->value() < middle,
+                 qPrintable(QString::number(bar->value())));
+    }
+    // A box at its end keeps the verse shown, the long one.
+    QCOMPARE(open.view.verseText->text(),
+             expected == start ? longVerse : verseTextAt(text, expected));
 }
 
 void VerseDialogKeysTest::scrollAreaScrollsALongVerse_data()

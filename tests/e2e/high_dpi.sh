@@ -4,8 +4,11 @@
 # its size at 96 dpi and shows the same thing at twice the scale: texts, icons and the verse box
 # scale evenly, and nothing is clipped. The verse box holds the widest number of the text, 176.
 #
+# On a screen of 1024x768 at 200 %, smaller than the reading dialog's own size, every window still
+# comes up wholly on the screen.
+#
 # The script runs itself once per resolution, each run in a session of its own, and compares what
-# the runs saw.
+# the runs saw; then once more on the small screen.
 set -euo pipefail
 # shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
@@ -59,6 +62,26 @@ if [[ ${1:-} == measure ]]; then
     exit 0
 fi
 
+if [[ ${1:-} == small ]]; then
+    session_open 1 up
+    IFS=x read -r width height _ <<<"$E2E_SCREEN"
+    # opened_whole MENU-ENTRY LISTER NAME: opens the window from the tray menu and waits for it to
+    # lie wholly on the screen.
+    opened_whole() {
+        tray_menu "$1"
+        wait_until "$E2E_PATIENCE" count_is "$2" 1 || fail "no $3"
+        local window
+        window=$("$2" | head -n 1)
+        wait_until "$E2E_PATIENCE" wholly_within "$window" "$width" "$height" ||
+            fail "the $3 is not wholly on the screen of ${width}x$height: $(window_line "$window")"
+        [[ $3 == "settings window" ]] || wmctrl -i -c "$window"
+    }
+    opened_whole 1 readers "reading dialog"
+    opened_whole 2 abouts "About dialog"
+    opened_whole 3 settings_window "settings window"
+    exit 0
+fi
+
 results=$(mktemp -d "${TMPDIR:-/tmp}/quillmere-dpi.XXXXXX")
 trap 'rm -rf "$results"' EXIT
 for dpi in 96 192; do
@@ -99,4 +122,5 @@ for window in reader about settings; do
     echo "-- $window: largest difference of a cell $worst" >&2
     [[ $worst != *" "* ]] || { echo "FAIL: the $window window at 200 % differs from 96 dpi in cells:${worst#* }" >&2; status=1; }
 done
+E2E_DPI=192 E2E_SCREEN=1024x768x24 bash "$0" small || { echo "FAIL: the run on a small screen failed" >&2; status=1; }
 exit "$status"

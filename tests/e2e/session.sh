@@ -162,9 +162,10 @@ session_start() {
     events_watch_start
 }
 
-# x_server_start [XVFB-OPTION...]: an Xvfb on a free display, which DISPLAY then names.
+# x_server_start [XVFB-OPTION...]: an Xvfb on a free display, which DISPLAY then names; its screen
+# is E2E_SCREEN, by default 1280x800x24.
 x_server_start() {
-    xvfb_start "$E2E_TMP" 1280x800x24 "$E2E_PATIENCE" "$@"
+    xvfb_start "$E2E_TMP" "${E2E_SCREEN:-1280x800x24}" "$E2E_PATIENCE" "$@"
     wait_until "$E2E_PATIENCE" x_server_answers || fail "Xvfb does not answer on $DISPLAY"
 }
 
@@ -352,6 +353,18 @@ settings_hidden() { [[ -z $(settings_window) ]]; }
 
 # window_line WINDOW: xprobe's line for that window, "" once it is gone.
 window_line() { "$XPROBE" list | awk -v id="$1" "$AWK_FIELD"'field("id") == id { print; exit }'; }
+
+# wholly_within WINDOW WIDTH HEIGHT: the window, with its frame, lies wholly inside the rectangle
+# of that size at the screen's top left corner.
+wholly_within() {
+    local line w h x y extents left right top bottom
+    line=$(window_line "$1")
+    [[ -n $line ]] || return 1
+    IFS='x+' read -r w h x y <<<"$(field geom "$line")"
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')
+    IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+    ((x - left >= 0 && y - top >= 0 && x + w + right <= $2 && y + h + bottom <= $3))
+}
 
 # click WINDOW [BUTTON [TIMES]]: moves the pointer to the middle of the window and clicks there.
 click() {

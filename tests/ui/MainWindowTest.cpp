@@ -6,6 +6,7 @@
 #include "platform/StartAtLogon.h"
 #include "scripture/ScriptureReading.h"
 #include "support/VerseDialogView.h"
+#include "ui/AboutDialog.h"
 #include "ui/SettingsKeys.h"
 #include "ui/VerseDialog.h"
 
@@ -46,6 +47,8 @@ private slots:
     void shownWindowComesBackWhereItWasMoved();
     void restoredWindowLiesWhollyOnScreen_data();
     void restoredWindowLiesWhollyOnScreen();
+    void everyWindowFitsItsScreen_data();
+    void everyWindowFitsItsScreen();
     void quitRecordsTheDayAndARestartKeepsIt();
     void readingDialogOpensAtTheDaysVerse_data();
     void readingDialogOpensAtTheDaysVerse();
@@ -299,6 +302,22 @@ static QByteArray savedGeometry(const QRect &rect)
     return bytes;
 }
 
+// Empty when the window's frame lies wholly on its screen's available area, else where it lies.
+static QString offItsScreen(const QWidget *window)
+{
+    const QRect available = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (available.contains(frame))
+        return QString();
+    return QStringLiteral("the window at %1,%2 %3x%4, the screen %5x%6")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(available.width())
+        .arg(available.height());
+}
+
 void MainWindowTest::restoredWindowLiesWhollyOnScreen_data()
 {
     constexpr int huge = std::numeric_limits<int>::max();
@@ -319,16 +338,41 @@ void MainWindowTest::restoredWindowLiesWhollyOnScreen()
     const auto window = makeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    const QRect available = window->screen()->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    QVERIFY2(available.contains(frame),
-             qPrintable(QStringLiteral("the window at %1,%2 %3x%4, the screen %5x%6")
-                            .arg(frame.x())
-                            .arg(frame.y())
-                            .arg(frame.width())
-                            .arg(frame.height())
-                            .arg(available.width())
-                            .arg(available.height())));
+    const QString off = offItsScreen(window.get());
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+}
+
+void MainWindowTest::everyWindowFitsItsScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("the settings window") << "settings";
+    QTest::newRow("the reading dialog") << "reading";
+    QTest::newRow("the About dialog") << "about";
+}
+
+// Each window comes up wholly on its screen. CTest runs this once more on a screen as small as
+// 1024 px wide at 200 %, where the reading dialog of the form's size is wider than the screen.
+void MainWindowTest::everyWindowFitsItsScreen()
+{
+    QFETCH(QString, window);
+    const auto main = makeWindow();
+    std::unique_ptr<VerseDialog> reading;
+    QWidget *shown = main.get();
+    if (window == QLatin1String("settings")) {
+        main->show();
+    } else if (window == QLatin1String("reading")) {
+        QVERIFY(QMetaObject::invokeMethod(main.get(), "messageClicked"));
+        QTRY_COMPARE(openReadingDialogs().size(), 1);
+        reading.reset(openReadingDialogs().first().data());
+        shown = reading.get();
+    } else {
+        QVERIFY(QMetaObject::invokeMethod(main.get(), "showAboutDialog"));
+        shown = main->findChild<AboutDialog *>();
+        QVERIFY(shown);
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    const QString off = offItsScreen(shown);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
 }
 
 void MainWindowTest::quitRecordsTheDayAndARestartKeepsIt()
