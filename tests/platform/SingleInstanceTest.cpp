@@ -28,7 +28,7 @@ namespace {
 constexpr uid_t kOtherUser = kThrowawayUser;
 // Throwaway users without an account: this user, and another one on the same machine.
 constexpr uid_t kThisUser = 61236;
-constexpr uid_t kAnotherUser = 61237;
+constexpr uid_t kAnotherUser = kAnotherThrowawayUser;
 
 QString runtimeLock()
 {
