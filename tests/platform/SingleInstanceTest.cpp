@@ -166,9 +166,8 @@ void SingleInstanceTest::newCopyRunsAfterFirstEnds()
         QVERIFY(first.waitUntilRunning());
         QVERIFY(killed ? first.killed() : first.quits());
     }
-    // A copy that quits removes its lock; a killed one could not, so its lock is still there,
-    // naming a dead process.
-    QCOMPARE(QFile::exists(runtimeLock()), killed);
+    // Neither a copy that quits nor a killed one removes its lock file: what counts is the lock.
+    QVERIFY(QFile::exists(runtimeLock()));
     ProbeProcess again;
     QVERIFY(again.waitUntilRunning());
     ProbeProcess third;
@@ -331,7 +330,8 @@ void SingleInstanceTest::whatLockPathHoldsDecides()
     QVERIFY(second.endsWith(kExitAnotherCopyRuns));
     QCOMPARE(second.output(), QByteArray());
     QVERIFY(first.quits());
-    QVERIFY(!QFileInfo::exists(lock));
+    // The file stays: by then the path could name another copy's.
+    QVERIFY(QFileInfo(lock).isFile());
 }
 
 void SingleInstanceTest::withoutRuntimeFolderUsesCacheFolder_data()
@@ -402,7 +402,7 @@ void SingleInstanceTest::withoutRuntimeFolderUsesCacheFolder()
     ProbeProcess second({}, environment);
     QVERIFY(second.endsWith(kExitAnotherCopyRuns));
     QVERIFY(first.quits());
-    QVERIFY(!QFile::exists(lock));
+    QVERIFY(QFile::exists(lock));
 }
 
 void SingleInstanceTest::refusedRuntimeFolderLeavesCacheFolder_data()
