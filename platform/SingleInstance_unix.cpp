@@ -137,7 +137,8 @@ LockPlace lockPlace(const QString &name, bool runtimeRefused)
         const QString problem = privateFolderProblem(runtime);
         if (problem.isEmpty())
             return {QFile::decodeName(runtime + lockName(name)), QString(), true};
-        qCDebug(lcLock) << "the runtime folder cannot hold the lock:" << problem;
+        // The reasons name folders of the user's, which the trace leaves out.
+        qCDebug(lcLock, "the runtime folder cannot hold the lock");
     }
     qCDebug(lcLock, "the lock goes to the cache folder");
 
@@ -270,7 +271,8 @@ SingleInstance::Outcome lockAtPlace(LockClaim &claim)
         outcome = lockOnce(claim);
         if (outcome == SingleInstance::Outcome::Unusable && place.inRuntimeFolder
             && refusesNewFile(claim.openError)) {
-            qCDebug(lcLock) << "the runtime folder refuses the lock file:" << claim.problem;
+            qCDebug(lcLock, "the runtime folder refuses the lock file: %s",
+                    std::strerror(claim.openError));
             place = lockPlace(claim.name, true);
             continue;
         }
@@ -355,7 +357,7 @@ void LockClaim::takePathBack()
         return;
     case SingleInstance::Outcome::Unusable: break;
     }
-    qCDebug(lcLock) << "cannot take the lock path back:" << fresh.problem;
+    qCDebug(lcLock, "cannot take the lock path back");
 }
 
 } // namespace
