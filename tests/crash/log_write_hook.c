@@ -11,6 +11,7 @@
  *                         after only BYTES of it, and waits there for the test's SIGKILL.
  */
 #define _GNU_SOURCE
+#include "support/descriptor_path.h"
 #include "support/partial_write.h"
 
 #include <dlfcn.h>
@@ -95,13 +96,9 @@ static int in_watched_dir(int dirfd, const char *path, int path_is_dir)
     char resolved[PATH_MAX];
     if (folder[0] != '/' && dirfd != AT_FDCWD) {
         /* Relative to a folder held open: that folder's own path first. */
-        char link[64];
         char base[PATH_MAX];
-        snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
-        const ssize_t length = readlink(link, base, sizeof base - 1);
-        if (length <= 0)
+        if (!descriptor_path(dirfd, base, sizeof base))
             return 0;
-        base[length] = '\0';
         char joined[2 * PATH_MAX + 2];
         snprintf(joined, sizeof joined, "%s/%s", base, folder);
         return realpath(joined, resolved) && strcmp(resolved, watched_dir) == 0;

@@ -8,6 +8,8 @@
  *   SIGSTOP first, so that the test can start another copy while this one holds what it took.
  */
 #define _GNU_SOURCE
+#include "support/descriptor_path.h"
+
 #include <dlfcn.h>
 #include <limits.h>
 #include <signal.h>
@@ -27,14 +29,8 @@ static int ends_with_lock_name(const char *path)
 
 static int names_lock(int fd)
 {
-    char link[64];
     char target[PATH_MAX];
-    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t length = readlink(link, target, sizeof target - 1);
-    if (length <= 0)
-        return 0;
-    target[length] = '\0';
-    return ends_with_lock_name(target);
+    return descriptor_path(fd, target, sizeof target) && ends_with_lock_name(target);
 }
 
 int flock(int fd, int operation)
