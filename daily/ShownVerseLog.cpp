@@ -78,7 +78,7 @@ QString readLogFile(const QString &path)
     // Only a regular file (or a link to one): a folder reads as nothing, and a pipe or a device
     // would block or never end.
     if (!QFileInfo(path).isFile()) {
-        qCDebug(lcLog, "data.dat not read: there is no file");
+        qCDebug(lcLog, "data.dat not read: there is no regular file");
         return QString();
     }
     QFile file(path);

@@ -36,8 +36,8 @@ public:
     int claimOrExitCode();
 
     // Once the event loop can run: keeps the claim while the owner lives, where the platform's
-    // claim can be taken away (a lock file removed or replaced takes its path back; a copy that
-    // finds another one holding it by then quits, leaving that one to run).
+    // claim can be taken away. A copy whose lock file is removed or replaced takes the path back;
+    // one that finds another copy holding it by then quits, leaving that one to run.
     void keepWhileRunning(QObject *owner);
 
     // What one platform's claim holds while it lives, and how it came out.
