@@ -38,6 +38,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     scaleForHighDpi();
     QApplication app(argc, argv);
+    instance.keepWhileRunning(&app);
 
     QString version = QStringLiteral("1.0.0.0");
     const std::wstring executable = QCoreApplication::applicationFilePath().toStdWString();

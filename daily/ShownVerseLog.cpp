@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "daily/ShownVerseLog.h"
 
+#include "platform/LogCategories.h"
 #include "platform/OwnFile.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace {
 
@@ -77,34 +77,45 @@ QString readLogFile(const QString &path)
 {
     // Only a regular file (or a link to one): a folder reads as nothing, and a pipe or a device
     // would block or never end.
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo(path).isFile()) {
+        qCDebug(lcLog, "data.dat not read: there is no regular file");
         return QString();
+    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCDebug(lcLog, "data.dat not read: it cannot be opened");
         return QString();
+    }
     // With the length given, a NUL byte is decoded like any other instead of ending the text,
     // which would drop everything after it at the next quit.
     const QByteArray bytes = file.readAll();
+    qCDebug(lcLog, "data.dat read, %lld bytes", qlonglong(bytes.size()));
     return QString::fromUtf8(bytes.constData(), bytes.size());
 }
 
 bool writeLogFile(const QString &path, const QString &text)
 {
-    // Whatever stands at the path and is not a file we could read was never part of the text
-    // being written, so replacing it would lose it.
-    const QFileInfo existing(path);
-    if (existing.exists() && !(existing.isFile() && existing.isReadable()))
-        return false;
     const QByteArray bytes = text.toLatin1();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        // The file is not writable (then it stays as it is), or the folder refused the temporary
-        // file, as a shared working folder does: a log of the user's own is written in place.
-        return existing.isFile() && existing.isWritable() && writeInPlace(path, bytes);
+    switch (replaceFileBehindOwnLinks(path, bytes)) {
+    case Replacement::Done: qCDebug(lcLog, "data.dat written"); return true;
+    case Replacement::FolderRefused:
+        // As a shared working folder does: a log of the user's own is written in place.
+        if (writeInPlace(path, bytes)) {
+            qCDebug(lcLog, "data.dat written in place: its folder takes no new file");
+            return true;
+        }
+        qCDebug(lcLog,
+                "data.dat left alone: its folder takes no new file, and it is no file "
+                "of the user's own to rewrite in place");
+        return false;
+    case Replacement::LinkOfAnotherUser:
+        qCDebug(lcLog, "data.dat left alone: it is a link that is not the user's own");
+        return false;
+    case Replacement::NotAFile:
+        qCDebug(lcLog, "data.dat left alone: it is not a file that can be read and written");
+        return false;
+    case Replacement::Failed: break;
     }
-    // A write cut short by a full disk sets no error, and QSaveFile would commit the part that
-    // was written; the lengths and the flush show it.
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        file.cancelWriting();
-    return file.commit(); // keeps the old file in place whenever the new one is not whole
+    qCDebug(lcLog, "data.dat left as it was: the write failed");
+    return false;
 }

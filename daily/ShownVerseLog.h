@@ -23,9 +23,10 @@ QString recordEntry(const QString &oldText, const VersePosition &p, const QStrin
 QString readLogFile(const QString &path);
 
 // Replaces the log with the text as Latin-1 bytes, all at once: the bytes go to a temporary file
-// beside it, which is then renamed over it; where the path is a link, QSaveFile follows it and
-// replaces the link's target, with the temporary file beside the target. Where the folder refuses
-// that temporary file but the log is a regular file of the user's own, not a link, it is rewritten
-// in place instead. When neither can be done, or the write fails, the old file stays as it was.
-// True when the file now holds the text.
+// beside it, which is then renamed over it. A link is followed only when it is the user's own; then
+// the link's target is replaced, with the temporary file beside the target. A link of another
+// user's is left alone, and nothing is written. Where the folder refuses that temporary file but
+// the log is a regular file of the user's own, not a link, it is rewritten in place instead. When
+// neither can be done, or the write fails, the old file stays as it was. True when the file now
+// holds the text.
 bool writeLogFile(const QString &path, const QString &text);

@@ -21,6 +21,12 @@ QString SingleInstance::problem() const
     return m_claim && m_claim->outcome == Outcome::Unusable ? m_claim->problem : QString();
 }
 
+void SingleInstance::keepWhileRunning(QObject *owner)
+{
+    if (m_claim && m_claim->outcome == Outcome::Acquired)
+        m_claim->keep(owner);
+}
+
 int SingleInstance::claimOrExitCode()
 {
     switch (tryAcquire()) {

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QObject;
+
 // The exit code of a copy that does not start: another copy of the user's runs, or the claim
 // cannot be taken at all. Callers rely on the one code; in the second case a message on stderr
 // says why.
@@ -33,10 +35,16 @@ public:
     // telling on stderr why a claim that cannot be taken failed.
     int claimOrExitCode();
 
+    // Once the event loop can run: keeps the claim while the owner lives, where the platform's
+    // claim can be taken away. A copy whose lock file is removed or replaced takes the path back;
+    // one that finds another copy holding it by then quits, leaving that one to run.
+    void keepWhileRunning(QObject *owner);
+
     // What one platform's claim holds while it lives, and how it came out.
     struct Claim
     {
         virtual ~Claim() = default;
+        virtual void keep(QObject *owner) { (void)owner; }
         Outcome outcome = Outcome::Unusable;
         QString problem; // for Unusable
     };

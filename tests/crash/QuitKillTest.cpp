@@ -4,13 +4,13 @@
 // every kill, data.dat holds exactly the old log or exactly the new one.
 
 #include "support/LaunchedProgram.h"
+#include "support/Preload.h"
+#include "support/ProgramFolders.h"
 
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -101,33 +101,19 @@ public:
     explicit Trial(const OldLog &log)
         : m_log(log)
     {
-        for (const char *folder : {"work", "home", "config", "data", "cache", "state", "runtime"})
-            QDir(m_root.path()).mkpath(QString::fromLatin1(folder));
-        QFile::setPermissions(path("runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile file(logPath());
         if (file.open(QIODevice::WriteOnly))
             file.write(log.oldBytes);
     }
 
-    QString path(const char *name) const { return m_root.filePath(QString::fromLatin1(name)); }
+    QString path(const char *name) const { return m_folders.path(name); }
     QString logPath() const { return path("work") + QLatin1Char('/') + kLogName; }
 
     bool start(const QStringList &extraEnvironment = {})
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), path("home"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), path("cache"));
-        environment.insert(QStringLiteral("XDG_STATE_HOME"), path("state"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        for (const QString &variable : extraEnvironment)
-            environment.insert(variable.section(QLatin1Char('='), 0, 0),
-                               variable.section(QLatin1Char('='), 1));
-        return program.start({QStringLiteral(QUILLMERE_PROGRAM)}, environment.toStringList(),
-                             path("work"), kLogName, path("output"))
+        return program.start({QStringLiteral(QUILLMERE_PROGRAM)},
+                             m_folders.environment(extraEnvironment), path("work"), kLogName,
+                             path("output"))
             && program.waitUntilRead(kStartTimeoutMs);
     }
 
@@ -161,7 +147,7 @@ public:
     LaunchedProgram program;
 
 private:
-    QTemporaryDir m_root{QDir::tempPath() + QStringLiteral("/quillmere-crash-XXXXXX")};
+    ProgramFolders m_folders;
     OldLog m_log;
 };
 
@@ -206,17 +192,9 @@ std::vector<HookEvent> readTrace(const QString &path)
     return events;
 }
 
-// With the sanitizer runtime linked in, a preloaded library stands before it in the list of
-// libraries, which the runtime refuses unless told that this is meant.
 QStringList preloadEnvironment(const QStringList &hookVariables)
 {
-    QString sanitizerOptions = qEnvironmentVariable("ASAN_OPTIONS");
-    if (!sanitizerOptions.isEmpty())
-        sanitizerOptions += QLatin1Char(':');
-    sanitizerOptions += QStringLiteral("verify_asan_link_order=0");
-    return QStringList{QStringLiteral("LD_PRELOAD=") + QStringLiteral(LOG_WRITE_HOOK),
-                       QStringLiteral("ASAN_OPTIONS=") + sanitizerOptions}
-    + hookVariables;
+    return preloading(QStringLiteral(LOG_WRITE_HOOK)) + hookVariables;
 }
 
 } // namespace

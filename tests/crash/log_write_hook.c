@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 /* Preloaded into the program by the crash test. It watches the calls by which the log data.dat
  * is replaced: the temporary file beside it (created, written, synced, linked, closed) and the
- * rename onto data.dat. Each such call is one numbered event.
+ * rename onto data.dat, named by path or relative to a folder held open. Each such call is one
+ * numbered event.
  *
  *   QUILLMERE_HOOK_DIR    absolute folder of the watched data.dat (required)
  *   QUILLMERE_HOOK_TRACE  file that receives one line per event: "N call bytes target"
@@ -10,6 +11,7 @@
  *                         after only BYTES of it, and waits there for the test's SIGKILL.
  */
 #define _GNU_SOURCE
+#include "support/descriptor_path.h"
 #include "support/partial_write.h"
 
 #include <dlfcn.h>
@@ -92,8 +94,15 @@ static int in_watched_dir(int dirfd, const char *path, int path_is_dir)
             snprintf(folder, sizeof folder, "/");
     }
     char resolved[PATH_MAX];
-    if (folder[0] != '/' && dirfd != AT_FDCWD)
-        return 0;
+    if (folder[0] != '/' && dirfd != AT_FDCWD) {
+        /* Relative to a folder held open: that folder's own path first. */
+        char base[PATH_MAX];
+        if (!descriptor_path(dirfd, base, sizeof base))
+            return 0;
+        char joined[2 * PATH_MAX + 2];
+        snprintf(joined, sizeof joined, "%s/%s", base, folder);
+        return realpath(joined, resolved) && strcmp(resolved, watched_dir) == 0;
+    }
     if (!realpath(folder, resolved))
         return 0;
     return strcmp(resolved, watched_dir) == 0;

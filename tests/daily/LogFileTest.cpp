@@ -41,6 +41,8 @@ private slots:
     void replacesLongerContent();
     void writesThroughLink_data();
     void writesThroughLink();
+    void plantedLinkIsNotFollowed_data();
+    void plantedLinkIsNotFollowed();
     void leavesPathAlone_data();
     void leavesPathAlone();
     void writesInPlaceWhereFolderRefuses_data();
@@ -268,7 +270,8 @@ void LogFileTest::writesThroughLink()
         QFile::setPermissions(targets, open);
     });
     QVERIFY(QFile::setPermissions(folder->path(), open));
-    QVERIFY(giveToPlainUser(links) && giveToPlainUser(targets) && giveToPlainUser(target));
+    QVERIFY(giveToPlainUser(links) && giveToPlainUser(targets) && giveToPlainUser(target)
+            && giveToPlainUser(link));
     QVERIFY(QFile::setPermissions(links, linkFolderWritable ? open : shut));
     QVERIFY(QFile::setPermissions(targets, targetFolderWritable ? open : shut));
     const ino_t oldTarget = inodeOf(target);
@@ -284,6 +287,86 @@ void LogFileTest::writesThroughLink()
              QStringList{kLogFileName});
     QCOMPARE(QDir(targets).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("log.dat")});
+}
+
+void LogFileTest::plantedLinkIsNotFollowed_data()
+{
+    QTest::addColumn<QString>("linkFolder");
+    QTest::addColumn<bool>("ownLink");
+    QTest::newRow("another user's 0755 folder, that user's link") << "0755" << false;
+    QTest::newRow("another user's 1777 folder, that user's link") << "1777" << false;
+    QTest::newRow("the shared temporary folder, another user's link") << "/tmp" << false;
+    QTest::newRow("the user's own folder, the user's own link") << "own" << true;
+    QTest::newRow("another user's 1777 folder, the user's own link") << "1777" << true;
+}
+
+// Another user puts a link named data.dat into a folder where the user starts the program, aimed
+// at a file of the user's own: following it would replace that file with the log. A link is
+// followed only when the user made it. As two throwaway users: the one who writes the log, and
+// the one who made the folder and, but for the last rows, the link.
+void LogFileTest::plantedLinkIsNotFollowed()
+{
+    QFETCH(QString, linkFolder);
+    QFETCH(bool, ownLink);
+    if (geteuid() != 0)
+        QSKIP("only root can make files and links of two other users");
+
+    QVERIFY(QFile::setPermissions(folder->path(),
+                                  kEveryoneReads | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                      | QFileDevice::ExeOther | QFileDevice::WriteOwner));
+    // The user's own file, in a folder of the user's alone: a text of 40 lines with ";" and
+    // characters outside Latin-1, which the log's rules would cut and turn into "?".
+    const QString own = pathOf(QStringLiteral("own"));
+    const QString victim = own + QStringLiteral("/notes.txt");
+    QVERIFY(QDir().mkdir(own));
+    QByteArray notes;
+    for (int line = 1; line <= 40; ++line)
+        notes += QStringLiteral("%1; Gr\u00fc\u00dfe, \u015dtelo \u2713; d\u00e9j\u00e0\n")
+                     .arg(line)
+                     .toUtf8();
+    putBytes(victim, notes);
+    QVERIFY(giveToPlainUser(own) && giveToPlainUser(victim));
+    QVERIFY(QFile::setPermissions(own,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner | QFileDevice::ExeOther));
+
+    QString links = linkFolder == "/tmp" ? QStringLiteral("/tmp") : pathOf(QStringLiteral("links"));
+    if (linkFolder == "own") {
+        links = own;
+    } else if (linkFolder != "/tmp") {
+        QVERIFY(QDir().mkdir(links));
+        QVERIFY(::chown(QFile::encodeName(links).constData(), kAnotherThrowawayUser,
+                        kAnotherThrowawayUser)
+                == 0);
+        QVERIFY(::chmod(QFile::encodeName(links).constData(), linkFolder == "1777" ? 01777 : 0755)
+                == 0);
+    }
+    const QString link = links + QStringLiteral("/") + kLogFileName;
+    if (QFileInfo(link).exists() || QFileInfo(link).isSymLink())
+        QSKIP(qPrintable(QStringLiteral("%1 exists already").arg(link)));
+    QVERIFY(QFile::link(victim, link));
+    const auto removeLink = qScopeGuard([&link] { QFile::remove(link); });
+    const uid_t linkOwner = ownLink ? kThrowawayUser : kAnotherThrowawayUser;
+    QVERIFY(::lchown(QFile::encodeName(link).constData(), linkOwner, linkOwner) == 0);
+    const ino_t oldInode = inodeOf(victim);
+    const QMap<QString, QByteArray> ownBefore = snapshot(own);
+
+    const QString newLog = QStringLiteral("0,0,0,24.03.07;") + QString::fromUtf8(notes);
+    const std::optional<bool> result = writeAsPlainUser(link, newLog, 0);
+    QVERIFY2(result, "the writing child failed");
+    QCOMPARE(*result, ownLink);
+    QCOMPARE(QFileInfo(link).symLinkTarget(), victim);
+    if (ownLink) {
+        QCOMPARE(bytesOf(victim), newLog.toLatin1());
+        QVERIFY(inodeOf(victim) != oldInode);
+    } else {
+        QCOMPARE(bytesOf(victim), notes);
+        QCOMPARE(inodeOf(victim), oldInode);
+        QCOMPARE(snapshot(own), ownBefore);
+    }
+    if (linkFolder != "/tmp" && linkFolder != "own")
+        QCOMPARE(QDir(links).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList{kLogFileName});
 }
 
 void LogFileTest::leavesPathAlone_data()

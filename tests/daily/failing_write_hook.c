@@ -6,6 +6,7 @@
  *   QUILLMERE_FAIL_WRITE  "N:BYTES": the Nth such write puts down only BYTES bytes and fails.
  */
 #define _GNU_SOURCE
+#include "support/descriptor_path.h"
 #include "support/partial_write.h"
 
 #include <dlfcn.h>
@@ -29,13 +30,9 @@ __attribute__((constructor)) static void read_settings(void)
 
 static int names_log(int fd)
 {
-    char link[64];
     char target[PATH_MAX];
-    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t length = readlink(link, target, sizeof target - 1);
-    if (length <= 0)
+    if (!descriptor_path(fd, target, sizeof target))
         return 0;
-    target[length] = '\0';
     const char *slash = strrchr(target, '/');
     return strcmp(slash ? slash + 1 : target, "data.dat") == 0;
 }

@@ -23,6 +23,7 @@ int main(int argc, char *argv[])
         return refused;
 
     QCoreApplication app(argc, argv);
+    instance.keepWhileRunning(&app);
     quitOnTerminationSignals(app);
 
     const QString marker = QCoreApplication::arguments().value(1);

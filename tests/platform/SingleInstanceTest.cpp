@@ -5,6 +5,7 @@
 #include "ProbeProcess.h"
 
 #include "platform/SingleInstance.h"
+#include "support/Preload.h"
 #include "support/ThrowawayUser.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ namespace {
 constexpr uid_t kOtherUser = kThrowawayUser;
 // Throwaway users without an account: this user, and another one on the same machine.
 constexpr uid_t kThisUser = 61236;
-constexpr uid_t kAnotherUser = 61237;
+constexpr uid_t kAnotherUser = kAnotherThrowawayUser;
 
 QString runtimeLock()
 {
@@ -131,6 +132,8 @@ private slots:
     void withoutRuntimeFolderUsesCacheFolder();
     void refusedRuntimeFolderLeavesCacheFolder_data();
     void refusedRuntimeFolderLeavesCacheFolder();
+    void runtimeFolderTakingNoFileLeavesCacheFolder_data();
+    void runtimeFolderTakingNoFileLeavesCacheFolder();
     void otherUserRunsOwnCopy_data();
     void otherUserRunsOwnCopy();
     void otherUsersFilesBlockNothing();
@@ -166,9 +169,8 @@ void SingleInstanceTest::newCopyRunsAfterFirstEnds()
         QVERIFY(first.waitUntilRunning());
         QVERIFY(killed ? first.killed() : first.quits());
     }
-    // A copy that quits removes its lock; a killed one could not, so its lock is still there,
-    // naming a dead process.
-    QCOMPARE(QFile::exists(runtimeLock()), killed);
+    // Neither a copy that quits nor a killed one removes its lock file: what counts is the lock.
+    QVERIFY(QFile::exists(runtimeLock()));
     ProbeProcess again;
     QVERIFY(again.waitUntilRunning());
     ProbeProcess third;
@@ -331,7 +333,8 @@ void SingleInstanceTest::whatLockPathHoldsDecides()
     QVERIFY(second.endsWith(kExitAnotherCopyRuns));
     QCOMPARE(second.output(), QByteArray());
     QVERIFY(first.quits());
-    QVERIFY(!QFileInfo::exists(lock));
+    // The file stays: by then the path could name another copy's.
+    QVERIFY(QFileInfo(lock).isFile());
 }
 
 void SingleInstanceTest::withoutRuntimeFolderUsesCacheFolder_data()
@@ -402,7 +405,7 @@ void SingleInstanceTest::withoutRuntimeFolderUsesCacheFolder()
     ProbeProcess second({}, environment);
     QVERIFY(second.endsWith(kExitAnotherCopyRuns));
     QVERIFY(first.quits());
-    QVERIFY(!QFile::exists(lock));
+    QVERIFY(QFile::exists(lock));
 }
 
 void SingleInstanceTest::refusedRuntimeFolderLeavesCacheFolder_data()
@@ -443,6 +446,48 @@ void SingleInstanceTest::refusedRuntimeFolderLeavesCacheFolder()
     ProbeProcess second({}, home.environment, wrapper);
     QVERIFY(second.endsWith(kExitAnotherCopyRuns));
     QCOMPARE(second.output(), QByteArray());
+    QVERIFY(first.quits());
+}
+
+void SingleInstanceTest::runtimeFolderTakingNoFileLeavesCacheFolder_data()
+{
+    QTest::addColumn<QString>("error");
+    QTest::newRow("out of inodes") << "ENOSPC";
+    QTest::newRow("over the quota") << "EDQUOT";
+    QTest::newRow("a read-only file system") << "EROFS";
+}
+
+// A runtime folder that looks fine but refuses to create the lock file (a preloaded hook fails
+// the creation there) counts as none, as a read-only one does. A copy that finds room there again
+// later still sees the first one's lock in the cache folder.
+void SingleInstanceTest::runtimeFolderTakingNoFileLeavesCacheFolder()
+{
+    QFETCH(QString, error);
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString runtime = temporary.filePath(QStringLiteral("runtime"));
+    const QString cache = temporary.filePath(QStringLiteral("cache"));
+    QVERIFY(QDir().mkdir(runtime) && chmodTo(runtime, 0700));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    const QProcessEnvironment roomAgain = environment;
+    for (const QString &variable : preloading(QStringLiteral(FULL_FOLDER_HOOK))
+             + QStringList{QStringLiteral("QUILLMERE_FULL_FOLDER=") + runtime,
+                           QStringLiteral("QUILLMERE_FULL_ERROR=") + error})
+        environment.insert(variable.section(QLatin1Char('='), 0, 0),
+                           variable.section(QLatin1Char('='), 1));
+
+    ProbeProcess first({}, environment);
+    QVERIFY2(first.waitUntilRunning(), first.output().constData());
+    QVERIFY(QFile::exists(cacheLock(cache)));
+    QVERIFY(QDir(runtime).isEmpty());
+    ProbeProcess second({}, environment);
+    QVERIFY(second.endsWith(kExitAnotherCopyRuns));
+    QCOMPARE(second.output(), QByteArray());
+    ProbeProcess withRoom({}, roomAgain);
+    QVERIFY(withRoom.endsWith(kExitAnotherCopyRuns));
+    QVERIFY(first.running());
     QVERIFY(first.quits());
 }
 

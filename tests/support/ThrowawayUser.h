@@ -11,6 +11,8 @@
 // A user that holds nothing of its own ("nobody"), for the checks that root would pass whatever the
 // permissions say.
 constexpr uid_t kThrowawayUser = 65534;
+// A second user without an account, for files and folders of someone else's.
+constexpr uid_t kAnotherThrowawayUser = 61237;
 
 // Makes a child process of a test that runs as root the throwaway user, for good: groups, group
 // and user. True when done, or when the process is not root.
