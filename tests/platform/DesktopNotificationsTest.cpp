@@ -9,7 +9,6 @@
 #include "support/LaunchedProgram.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVirtualObject>
@@ -25,7 +24,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int patienceMs = 5000;
+// The bound of every wait for the program or the bus.
+constexpr int waitMs = 5000;
 
 // A notification server that answers each call as the case sets it and keeps what it was asked.
 class Peer : public QDBusVirtualObject
@@ -156,9 +156,9 @@ private slots:
 
 private:
     // A connection of the test's own to the private bus, under a name of its own.
-    QDBusConnection connect(const QString &name) const;
+    QDBusConnection busConnection(const QString &name) const;
     // The program's client, given `patience` to wait for an answer.
-    void startClient(std::chrono::milliseconds patience = std::chrono::milliseconds(patienceMs));
+    void startClient(std::chrono::milliseconds patience = DesktopNotifications::serverPatience);
     // Waits until what `from` has sent so far has reached the program: the bus passes each
     // connection's messages on in order, and answers the program's own call to it after them.
     void settle(QDBusConnection from) const;
@@ -200,7 +200,7 @@ void DesktopNotificationsTest::initTestCase()
                           QStringLiteral("--print-address=1")},
                          QProcessEnvironment::systemEnvironment().toStringList(), folder.path(),
                          QString(), output));
-    QVERIFY2(daemon.waitForOutput("unix:", patienceMs), qPrintable(daemon.outputTail()));
+    QVERIFY2(daemon.waitForOutput("unix:", waitMs), qPrintable(daemon.outputTail()));
     QFile printed(output);
     QVERIFY(printed.open(QIODevice::ReadOnly));
     while (address.isEmpty() && !printed.atEnd()) {
@@ -216,7 +216,7 @@ void DesktopNotificationsTest::initTestCase()
 
 void DesktopNotificationsTest::init()
 {
-    peerBus = std::make_unique<QDBusConnection>(connect(QStringLiteral("peer")));
+    peerBus = std::make_unique<QDBusConnection>(busConnection(QStringLiteral("peer")));
     peer = std::make_unique<Peer>(*peerBus);
     QVERIFY(peerBus->registerVirtualObject(NotificationBus::path, peer.get()));
     QVERIFY(peerBus->registerService(NotificationBus::service));
@@ -238,10 +238,10 @@ void DesktopNotificationsTest::cleanup()
 void DesktopNotificationsTest::cleanupTestCase()
 {
     daemon.sendSignal(SIGTERM);
-    QVERIFY(daemon.waitForEnd(patienceMs));
+    QVERIFY(daemon.waitForEnd(waitMs));
 }
 
-QDBusConnection DesktopNotificationsTest::connect(const QString &name) const
+QDBusConnection DesktopNotificationsTest::busConnection(const QString &name) const
 {
     QDBusConnection bus = QDBusConnection::connectToBus(address, name);
     if (!bus.isConnected())
@@ -260,15 +260,13 @@ void DesktopNotificationsTest::startClient(std::chrono::milliseconds patience)
 void DesktopNotificationsTest::settle(QDBusConnection from) const
 {
     // A call of `from`'s own comes back only once the bus has passed on all it sent before.
-    from.call(QDBusMessage::createMethodCall(
+    const QDBusMessage getId = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
-    QDBusPendingCallWatcher answered(
-        QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"))));
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"));
+    QCOMPARE(from.call(getId).type(), QDBusMessage::ReplyMessage);
+    QDBusPendingCallWatcher answered(QDBusConnection::sessionBus().asyncCall(getId));
     QSignalSpy finished(&answered, &QDBusPendingCallWatcher::finished);
-    QVERIFY(finished.wait(patienceMs));
+    QVERIFY(finished.wait(waitMs));
 }
 
 void DesktopNotificationsTest::show(NotificationKind kind)
@@ -284,7 +282,7 @@ void DesktopNotificationsTest::idsAndActions()
 {
     startClient();
     show();
-    QTRY_COMPARE_WITH_TIMEOUT(delivered->count(), 1, patienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(delivered->count(), 1, waitMs);
     QCOMPARE(peer->notifies.size(), 1);
     const QVariantList first = peer->notifies.constFirst();
     QCOMPARE(first.value(1).toUInt(), 0u); // a new one, never a replace
@@ -294,7 +292,7 @@ void DesktopNotificationsTest::idsAndActions()
     QCOMPARE(first.value(7).toInt(), 20000);
 
     show();
-    QTRY_COMPARE_WITH_TIMEOUT(delivered->count(), 2, patienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(delivered->count(), 2, waitMs);
     QCOMPARE(peer->order, (QStringList{"Notify", "Close 1", "Notify"}));
 
     // The one it followed, another action, another program's notification: none opens anything.
@@ -302,13 +300,13 @@ void DesktopNotificationsTest::idsAndActions()
     peer->emitSignal(QStringLiteral("ActionInvoked"), {2u, QStringLiteral("other")});
     peer->emitSignal(QStringLiteral("ActionInvoked"), {9u, QStringLiteral("default")});
     peer->emitSignal(QStringLiteral("ActionInvoked"), {2u, QStringLiteral("default")});
-    QTRY_COMPARE_WITH_TIMEOUT(peer->closes.size(), 2, patienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(peer->closes.size(), 2, waitMs);
     QCOMPARE(peer->closes, (QList<uint>{1, 2}));
     QCOMPARE(clicked->count(), 1);
 
     // The server closed the next one itself: a click on it comes too late.
     show();
-    QTRY_COMPARE_WITH_TIMEOUT(delivered->count(), 3, patienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(delivered->count(), 3, waitMs);
     peer->emitSignal(QStringLiteral("NotificationClosed"), {3u, 1u});
     peer->emitSignal(QStringLiteral("ActionInvoked"), {3u, QStringLiteral("default")});
     settle(*peerBus);
@@ -353,7 +351,7 @@ void DesktopNotificationsTest::answers()
     peer->notifyAnswer = notify;
     startClient();
     show();
-    QTRY_COMPARE_WITH_TIMEOUT(delivered->count() + undelivered->count(), 1, patienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(delivered->count() + undelivered->count(), 1, waitMs);
     QCOMPARE(delivered->count(), isDelivered ? 1 : 0);
     QCOMPARE(peer->notifies.size(), notifies);
     QCOMPARE(peer->notifies.constLast().value(4).toString(), body);
@@ -375,12 +373,12 @@ void DesktopNotificationsTest::lateAnswer()
     // A short bound, and calls answered at once but for the one held: 0.5 s is ample for those.
     startClient(500ms);
     show();
-    QVERIFY(undelivered->wait(patienceMs));
+    QVERIFY(undelivered->wait(waitMs));
     peer->capabilitiesAnswer = Peer::Answer::Reply;
     peer->notifyAnswer = Peer::Answer::Reply;
     peer->answerHeld();
     show();
-    QTRY_COMPARE_WITH_TIMEOUT(delivered->count(), 1, patienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(delivered->count(), 1, waitMs);
     QCOMPARE(undelivered->count(), 1);
     QCOMPARE(peer->capabilityCalls, capabilitiesLate ? 2 : 1);
     QCOMPARE(peer->notifies.size(), capabilitiesLate ? 1 : 2);
@@ -401,9 +399,9 @@ void DesktopNotificationsTest::foreignSender()
     startClient();
     show();
     show(NotificationKind::CloseNotice);
-    QTRY_COMPARE_WITH_TIMEOUT(delivered->count(), 2, patienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(delivered->count(), 2, waitMs);
 
-    QDBusConnection other = connect(QStringLiteral("other"));
+    QDBusConnection other = busConnection(QStringLiteral("other"));
     const auto forge = [&](const QString &name, const QVariantList &arguments) {
         QDBusMessage signal = toProgram
             ? QDBusMessage::createTargetedSignal(QDBusConnection::sessionBus().baseService(),
@@ -423,8 +421,8 @@ void DesktopNotificationsTest::foreignSender()
 
     // The owner's own click on the notice still counts: the forged close did not end it.
     peer->emitSignal(QStringLiteral("ActionInvoked"), {2u, QStringLiteral("default")});
-    QVERIFY(clicked->wait(patienceMs));
-    QTRY_COMPARE_WITH_TIMEOUT(peer->closes, QList<uint>{2}, patienceMs);
+    QVERIFY(clicked->wait(waitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(peer->closes, QList<uint>{2}, waitMs);
 }
 
 // A server that gives every notification the same id: once the close notice has gone out beside
@@ -444,12 +442,12 @@ void DesktopNotificationsTest::oneIdForEverything()
     startClient();
     show();
     show(NotificationKind::CloseNotice);
-    QTRY_COMPARE_WITH_TIMEOUT(delivered->count(), 2, patienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(delivered->count(), 2, waitMs);
     for (int i = 0; i < reports; ++i)
         peer->emitSignal(QStringLiteral("ActionInvoked"), {7u, QStringLiteral("default")});
     settle(*peerBus);
     QCOMPARE(clicked->count(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(peer->closes, QList<uint>{7}, patienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(peer->closes, QList<uint>{7}, waitMs);
 }
 
 QTEST_GUILESS_MAIN(DesktopNotificationsTest)
