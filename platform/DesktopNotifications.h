@@ -42,7 +42,7 @@ private slots:
     void notificationClosed(uint id, uint reason);
 
 private:
-    // The show `request` of its kind; `retry` for the one send again after a refused repeat.
+    // The show `request` of its kind; `retry` for the one sent again after a refused repeat.
     struct Outgoing
     {
         NotificationKind kind;
