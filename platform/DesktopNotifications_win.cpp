@@ -2,7 +2,7 @@
 #include "platform/DesktopNotifications.h"
 
 // Windows has no such service; the tray icon's own balloons are used there.
-DesktopNotifications::DesktopNotifications(QObject *parent)
+DesktopNotifications::DesktopNotifications(QObject *parent, std::chrono::milliseconds)
     : QObject(parent)
 {}
 

@@ -17,25 +17,28 @@ unsigned int NotificationLedger::followed(NotificationKind kind)
     return before;
 }
 
-bool NotificationLedger::taken(unsigned int id, const QString &action)
+NotificationLedger::Click NotificationLedger::taken(unsigned int id, const QString &action)
 {
-    if (id == 0 || action != defaultNotificationAction())
-        return false;
-    for (unsigned int &slot : ids) {
-        if (slot == id) {
-            slot = 0;
-            return true;
-        }
-    }
-    return false;
+    if (action != defaultNotificationAction() || !forget(id))
+        return {};
+    return {true, id};
 }
 
 void NotificationLedger::closed(unsigned int id)
 {
+    forget(id);
+}
+
+bool NotificationLedger::forget(unsigned int id)
+{
     if (id == 0)
-        return;
+        return false;
+    bool found = false;
     for (unsigned int &slot : ids) {
-        if (slot == id)
+        if (slot == id) {
             slot = 0;
+            found = true;
+        }
     }
+    return found;
 }

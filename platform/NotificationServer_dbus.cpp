@@ -7,14 +7,14 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QPointer>
 
 namespace {
 
-// Long enough for a server that the bus starts on the first call; a stopped one is given up then.
-constexpr int serverPatienceMs = 4000;
+// Plasma's answer to a notification sent within a second of the same one: it drops it.
+const QString excessError =
+    QStringLiteral("org.freedesktop.Notifications.Error.ExcessNotificationGeneration");
 
 } // namespace
 
@@ -23,8 +23,21 @@ QDBusMessage NotificationBus::method(const QString &name)
     return QDBusMessage::createMethodCall(service, path, interfaceName, name);
 }
 
-NotificationServer::NotificationServer(QObject *parent)
+ServerAnswer answerOf(const QDBusMessage &reply, const QString &signature)
+{
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return reply.signature() == signature ? ServerAnswer::Replied : ServerAnswer::Failed;
+    const QDBusError error(reply);
+    if (error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout)
+        return ServerAnswer::Late;
+    if (error.name() == excessError)
+        return ServerAnswer::Repeat;
+    return ServerAnswer::Failed;
+}
+
+NotificationServer::NotificationServer(std::chrono::milliseconds patience, QObject *parent)
     : QObject(parent)
+    , patience(patience)
 {
     auto *owners = new QDBusServiceWatcher(NotificationBus::service, QDBusConnection::sessionBus(),
                                            QDBusServiceWatcher::WatchForOwnerChange, this);
@@ -50,9 +63,16 @@ void NotificationServer::whenKnown(QObject *context,
     askCapabilities();
 }
 
-QDBusPendingCall NotificationServer::call(const QDBusMessage &message) const
+void NotificationServer::call(const QDBusMessage &message, QObject *context,
+                              std::function<void(const QDBusMessage &)> then) const
 {
-    return QDBusConnection::sessionBus().asyncCall(message, serverPatienceMs);
+    const int timeout = int(patience.count());
+    auto *answer = new QDBusPendingCallWatcher(
+        QDBusConnection::sessionBus().asyncCall(message, timeout), context);
+    connect(answer, &QDBusPendingCallWatcher::finished, context, [answer, then] {
+        answer->deleteLater();
+        then(answer->reply());
+    });
 }
 
 void NotificationServer::askCapabilities()
@@ -61,29 +81,34 @@ void NotificationServer::askCapabilities()
         return;
     asking = true;
     qCDebug(lcNotifications) << "asking the server GetCapabilities";
-    auto *reply = new QDBusPendingCallWatcher(
-        call(NotificationBus::method(QStringLiteral("GetCapabilities"))), this);
-    connect(reply, &QDBusPendingCallWatcher::finished, this, [this, reply] {
-        reply->deleteLater();
-        asking = false;
-        const QDBusPendingReply<QStringList> answer = *reply;
-        qCDebug(lcNotifications).noquote()
-            << "server answered GetCapabilities:"
-            << (answer.isValid() ? answer.value().join(u' ') : answer.error().name());
-        // Only an answer is kept: a server that was slow or absent is asked again next time. One
-        // that could not be reached or says nothing of its capabilities may still take a Notify;
-        // one that did not answer in time is not sent more.
-        std::optional<QStringList> known;
-        if (answer.isValid()) {
-            known = answer.value();
-            capabilities = known;
-        } else if (answer.error().type() != QDBusError::NoReply
-                   && answer.error().type() != QDBusError::Timeout) {
-            known = QStringList();
-        }
-        const auto callers = std::move(waiting);
-        waiting.clear();
-        for (const auto &then : callers)
-            then(known);
-    });
+    call(NotificationBus::method(QStringLiteral("GetCapabilities")), this,
+         [this](const QDBusMessage &reply) { capabilitiesAnswered(reply); });
+}
+
+void NotificationServer::capabilitiesAnswered(const QDBusMessage &reply)
+{
+    asking = false;
+    // Only an answer is kept: a server that was slow or absent is asked again next time. One
+    // that could not be reached or says nothing of its capabilities may still take a Notify;
+    // one that did not answer in time is not sent more.
+    std::optional<QStringList> known;
+    const ServerAnswer answer = answerOf(reply, QStringLiteral("as"));
+    qCDebug(lcNotifications).noquote()
+        << "server answered GetCapabilities:"
+        << (answer == ServerAnswer::Replied
+                ? reply.arguments().constFirst().toStringList().join(u' ')
+                : reply.errorName());
+    switch (answer) {
+    case ServerAnswer::Replied:
+        known = reply.arguments().constFirst().toStringList();
+        capabilities = known;
+        break;
+    case ServerAnswer::Late: break;
+    case ServerAnswer::Repeat:
+    case ServerAnswer::Failed: known = QStringList(); break;
+    }
+    const auto callers = std::move(waiting);
+    waiting.clear();
+    for (const auto &then : callers)
+        then(known);
 }

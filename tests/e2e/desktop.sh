@@ -242,7 +242,7 @@ repeat)
     wait_notify "$count" >/dev/null
     item_call SecondaryActivate 0 0
     wait_notify $((count + 1)) >/dev/null
-    refused=$SECONDS
+    resent=$SECONDS
     if [[ $desktop == plasma ]]; then
         # A program slowed down (as under a sanitizer) can send the two more than Plasma's
         # second apart; then there is no refusal to handle, and nothing for this case to show.
@@ -250,12 +250,15 @@ repeat)
             note "skipped: plasmashell took the repeat, so this case shows nothing"
             exit "$SKIPPED"
         }
+        # The program sends the refused verse once more when Plasma's second is over: the
+        # checks wait for that send and its popup, not for a time.
+        wait_notify $((count + 2)) >/dev/null
+        resent=$SECONDS
     fi
     wait_until "$E2E_PATIENCE" count_is notices 1 || fail "$(notices | wc -l) notifications on screen after the refused repeat"
-    sleep 1
-    count_is notices 1 || fail "$(notices | wc -l) notifications on screen after the refused repeat"
     settings_hidden || fail "the refused repeat showed the settings window"
-    sleep_until_after "$refused" 2
+    # Plasma's second, counted from the one it took last.
+    sleep_until_after "$resent" 2
     shown=$(notices)
     count=$(notify_count)
     item_call SecondaryActivate 0 0

@@ -14,12 +14,21 @@ private slots:
 
 namespace {
 
-// What the program does in answer to a run of the server's replies and signals.
+// What the program does in answer to a run of the server's replies and signals: the windows the
+// ledger opens and the notifications it asks the caller to close, in order.
 struct Outcome
 {
     int windows = 0;
     QList<uint> closed;
 };
+
+QStringList repeated(const QString &event, int times)
+{
+    QStringList events;
+    for (int i = 0; i < times; ++i)
+        events << event;
+    return events;
+}
 
 // Plays the events, one a string: "show verse" and "show notice" (a notification of that kind is
 // about to be sent), "answer verse ID" and "answer notice ID" (the server's id for it), "verse ID"
@@ -34,10 +43,10 @@ Outcome play(const QStringList &events)
             outcome.closed << id;
     };
     const auto take = [&](uint id, const QString &action) {
-        if (ledger.taken(id, action)) {
+        const NotificationLedger::Click click = ledger.taken(id, action);
+        if (click.opensWindow)
             ++outcome.windows;
-            outcome.closed << id;
-        }
+        closeIfAny(click.closes);
     };
     for (const QString &event : events) {
         const QStringList word = event.split(QLatin1Char(' '));
@@ -92,6 +101,15 @@ void NotificationLedgerTest::oneWindowPerNotification_data()
         << QStringList{"verse 1", "verse 2", "click 1"} << 0 << QList<uint>{1};
     QTest::newRow("a server that gives the closed one's id again")
         << QStringList{"verse 4", "verse 4", "click 4", "click 4"} << 1 << QList<uint>{4, 4};
+    QTest::newRow("one id for the verse and the notice: one click opens one window")
+        << QStringList{"verse 7", "notice 7", "click 7"} << 1 << QList<uint>{7};
+    QTest::newRow("one id for the verse and the notice: one click signalled 100 times")
+        << (QStringList{"verse 7", "notice 7"} + repeated("click 7", 100)) << 1 << QList<uint>{7};
+    QTest::newRow("one id for both, the verse sent again, then a click")
+        << QStringList{"verse 7", "notice 7", "verse 7", "click 7", "click 7"} << 1
+        << QList<uint>{7, 7};
+    QTest::newRow("one id for both, closed by the server")
+        << QStringList{"verse 7", "notice 7", "closed 7", "click 7"} << 0 << QList<uint>{};
     QTest::newRow("the close notice leaves the verse on the server")
         << QStringList{"verse 1", "notice 2"} << 0 << QList<uint>{};
     QTest::newRow("the close notice and the verse are each taken once")
