@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/TrayHostRules.h"
 
+#include <utility>
+
 namespace {
 
 // The bus's answers for a name nobody owns, where the call asked it to start nobody.
@@ -37,6 +39,11 @@ bool qtNeedsHostForStatusNotifier(int qtVersion)
     // the first icon is made, and keeps its answer: an icon made between a panel's watcher and its
     // host (waybar, on a loaded machine) stays an XEmbed icon, with nowhere to dock on Wayland.
     return qtVersion < QT_VERSION_CHECK(6, 8, 0);
+}
+
+bool qtMakesNewItemAtShow(int qtVersion)
+{
+    return qtVersion >= QT_VERSION_CHECK(6, 0, 0);
 }
 
 TrayChoice chooseTray(const TraySight &sight)
@@ -83,12 +90,16 @@ TrayStep trayStep(const TraySight &before, const TrayEvent &event)
     case TrayEvent::WatcherOwned:
         sight.watcher = TrayWatcher::Asking;
         sight.hostRegistered = false;
+        sight.ourItemListed = false;
+        sight.answerHeld = false;
         sight.askAgain = sight.asking;
         wantsAnswer = true;
         break;
     case TrayEvent::WatcherLeft:
         sight.watcher = TrayWatcher::Absent;
         sight.hostRegistered = false;
+        sight.ourItemListed = false;
+        sight.answerHeld = false;
         break;
     case TrayEvent::HostChanged:
         // An answer under way may tell of the state before the change.
@@ -99,12 +110,26 @@ TrayStep trayStep(const TraySight &before, const TrayEvent &event)
         hear(sight, event);
         step.stopWatcherPatience = true;
         step.answered = sight.watcher == TrayWatcher::Answered;
+        if (step.answered && sight.ourItemListed && qtMakesNewItemAtShow(sight.qtVersion)) {
+            step.answered = false;
+            sight.answerHeld = true;
+            step.watcherPatienceMs = kWatcherPatienceMs;
+        }
         wantsAnswer = sight.askAgain;
         sight.askAgain = false;
         break;
     case TrayEvent::WatcherPatienceOver:
         if (sight.watcher == TrayWatcher::Asking)
             sight.watcher = TrayWatcher::Silent;
+        step.answered = std::exchange(sight.answerHeld, false);
+        break;
+    case TrayEvent::OurItemsChanged:
+        sight.ourItemListed = event.ourItemListed;
+        if (!sight.ourItemListed && sight.answerHeld) {
+            sight.answerHeld = false;
+            step.answered = true;
+            step.stopWatcherPatience = true;
+        }
         break;
     case TrayEvent::HostPatienceOver:
         sight.hostPatienceRuns = false;
@@ -151,7 +176,7 @@ const QStringList &hostSignals()
     return names;
 }
 
-QString unregisteredItemBusName(const QString &item)
+QString itemBusName(const QString &item)
 {
     QString name = item.section(QLatin1Char('/'), 0, 0);
     if (name.endsWith(QLatin1Char('@')))

@@ -51,6 +51,10 @@ struct TraySight
     // A question to the watcher is out, and another is to follow its answer.
     bool asking = false;
     bool askAgain = false;
+    // The watcher still lists an item of this process's from before; an answer for a show waits
+    // until it lets go of it (see qtMakesNewItemAtShow).
+    bool ourItemListed = false;
+    bool answerHeld = false;
     // The choice so far; once settled, it stays settled.
     TrayHost::Tray tray = TrayHost::Tray::None;
     bool settled = false;
@@ -76,10 +80,14 @@ struct TrayEvent
         HostPatienceOver,
         // The icon wants a fresh answer before it shows (see TrayHost::ask).
         AskForShow,
+        // The watcher's signals about this process's items: `ourItemListed` says whether any
+        // is still in its list.
+        OurItemsChanged,
     };
     Kind kind;
     QString error = QString();
     bool hostRegistered = false;
+    bool ourItemListed = false;
 };
 
 // What TrayHost does after an event.
@@ -113,6 +121,12 @@ TrayChoice chooseTray(const TraySight &sight);
 // Qt makes a D-Bus icon only where the watcher reports a host on this Qt, wherever the watcher's
 // name has an owner on later ones.
 bool qtNeedsHostForStatusNotifier(int qtVersion);
+// Qt 6 puts the item on a new bus connection at each show, so the item that comes back is a new
+// one to the watcher. GNOME's AppIndicator extension keeps an item whose connection has gone in
+// the top bar for half a second more, beside the new one and in its place, where a click reaches
+// nobody; so the watcher has answered for a show only once it has let go of the items before (or
+// its patience has run out, for a watcher that never does). Qt 5 keeps one item.
+bool qtMakesNewItemAtShow(int qtVersion);
 
 // A tray of that kind has the icon on screen now.
 bool trayShows(const TraySight &sight, TrayHost::Tray kind);
@@ -120,9 +134,9 @@ bool trayShows(const TraySight &sight, TrayHost::Tray kind);
 // The watcher's signals after which it is asked again; they carry nothing, the answer tells.
 const QStringList &hostSignals();
 
-// An item the watcher has unregistered, as StatusNotifierItemUnregistered names it: NAME/PATH or
-// NAME@/PATH. The bus name, empty where it names none; its owner's process is asked for next.
-QString unregisteredItemBusName(const QString &item);
+// An item as the watcher's signals name it: NAME/PATH or NAME@/PATH. The bus name, empty where it
+// names none; its owner's process is asked for next.
+QString itemBusName(const QString &item);
 // The bus's answer for that name's process: the item is this process's own where it matches.
 // Only then is the watcher's list asked for.
 struct ItemOwner

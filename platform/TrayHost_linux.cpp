@@ -84,17 +84,24 @@ public:
 
 private slots:
     void hostChanged();
+    void itemRegistered(const QString &item);
     void itemUnregistered(const QString &item);
 
 private:
     void watchX11();
     void watchBus();
     void ask();
+    template<typename Then>
+    void whenOurs(const QString &item, Then then);
     void askForList(const QString &item);
+    void ourItemsChanged();
     QTimer *patience(TrayEvent::Kind over);
 
     QTimer *watcherPatience = nullptr;
     QTimer *hostPatience = nullptr;
+    // The items the watcher has announced and not yet let go of, and this process's among them.
+    QStringList itemsAnnounced;
+    QStringList itemsListed;
     xcb_connection_t *x11 = nullptr;
     xcb_window_t root = XCB_WINDOW_NONE;
     xcb_atom_t manager = XCB_ATOM_NONE;
@@ -211,11 +218,17 @@ void TrayDesktop::watchBus()
             [this](const QString &, const QString &, const QString &owner) {
                 qCDebug(lcTray) << "watcher"
                                 << (owner.isEmpty() ? "left the bus" : "came on the bus");
+                itemsAnnounced.clear();
+                itemsListed.clear();
                 apply({owner.isEmpty() ? TrayEvent::WatcherLeft : TrayEvent::WatcherOwned});
             });
     for (const QString &signal : hostSignals())
         connection.connect(watcherService, watcherPath, watcherService, signal, this,
                            SLOT(hostChanged()));
+    if (qtMakesNewItemAtShow(sight.qtVersion))
+        connection.connect(watcherService, watcherPath, watcherService,
+                           QStringLiteral("StatusNotifierItemRegistered"), this,
+                           SLOT(itemRegistered(QString)));
     connection.connect(watcherService, watcherPath, watcherService,
                        QStringLiteral("StatusNotifierItemUnregistered"), this,
                        SLOT(itemUnregistered(QString)));
@@ -226,9 +239,11 @@ void TrayDesktop::hostChanged()
     apply({TrayEvent::HostChanged});
 }
 
-void TrayDesktop::itemUnregistered(const QString &item)
+// THEN runs where the item's bus name belongs to this process.
+template<typename Then>
+void TrayDesktop::whenOurs(const QString &item, Then then)
 {
-    const QString name = unregisteredItemBusName(item);
+    const QString name = itemBusName(item);
     if (name.isEmpty())
         return;
     QDBusMessage process = QDBusMessage::createMethodCall(
@@ -237,15 +252,40 @@ void TrayDesktop::itemUnregistered(const QString &item)
     process << name;
     auto *reply =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(process), this);
-    connect(reply, &QDBusPendingCallWatcher::finished, this, [this, reply, item] {
+    connect(reply, &QDBusPendingCallWatcher::finished, this, [reply, then] {
         reply->deleteLater();
         const QDBusPendingReply<uint> pid = *reply;
         ItemOwner owner{!pid.isError(), 0, QCoreApplication::applicationPid()};
         if (owner.known)
             owner.pid = pid.value();
         if (itemIsOurs(owner))
-            askForList(item);
+            then();
     });
+}
+
+// An item the watcher has let go of before the bus said whose it is stays gone.
+void TrayDesktop::itemRegistered(const QString &item)
+{
+    itemsAnnounced.append(item);
+    whenOurs(item, [this, item] {
+        if (itemsAnnounced.contains(item) && !itemsListed.contains(item)) {
+            itemsListed.append(item);
+            ourItemsChanged();
+        }
+    });
+}
+
+void TrayDesktop::itemUnregistered(const QString &item)
+{
+    itemsAnnounced.removeAll(item);
+    if (itemsListed.removeAll(item))
+        ourItemsChanged();
+    whenOurs(item, [this, item] { askForList(item); });
+}
+
+void TrayDesktop::ourItemsChanged()
+{
+    apply({TrayEvent::OurItemsChanged, QString(), false, !itemsListed.isEmpty()});
 }
 
 // An item the program has registered again since may already be back in the list.

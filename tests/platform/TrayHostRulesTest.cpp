@@ -33,7 +33,8 @@ struct Outcome
 // name changes hands), "signal NAME" (a signal of the watcher's, seen where TrayHost listens to
 // it), "answer host" and "answer no host" (IsStatusNotifierHostRegistered), "error NAME" (the
 // D-Bus error org.freedesktop.DBus.Error.NAME instead), "watcher patience over" and "host patience
-// over" (its timer fires, where it runs), "ask for show" (the icon asks before it shows).
+// over" (its timer fires, where it runs), "ask for show" (the icon asks before it shows), "our item
+// listed" and "our items gone" (the watcher's signals about the program's own items).
 Outcome play(const QStringList &events)
 {
     Outcome outcome;
@@ -105,6 +106,10 @@ Outcome play(const QStringList &events)
                 apply({TrayEvent::HostPatienceOver});
         } else if (event == QLatin1String("ask for show"))
             apply({TrayEvent::AskForShow});
+        else if (event == QLatin1String("our item listed")
+                 || event == QLatin1String("our items gone"))
+            apply({TrayEvent::OurItemsChanged, QString(), false,
+                   event.endsWith(QLatin1String("listed"))});
         else
             qFatal("unknown event %s", qPrintable(event));
     }
@@ -257,6 +262,26 @@ void TrayHostRulesTest::trayChoice_data()
     QTest::newRow("a new watcher while a question is out: asked again after its answer")
         << QStringList{"start", "watcher owned", "error ServiceUnknown", "answer host"}
         << "status notifier" << true << "status notifier" << 2 << 1 << watcherWait;
+    QTest::newRow("GNOME keeps a gone Qt 6 item half a second: a show is answered once it is gone")
+        << QStringList{"qt 6.8.2",     "start",       "answer host",   "our item listed",
+                       "ask for show", "answer host", "our items gone"}
+        << "status notifier" << true << "status notifier" << 2 << 2 << watcherWait + watcherWait;
+    QTest::newRow("GNOME, the Qt 6 item before still listed: the show waits")
+        << QStringList{"qt 6.8.2",        "start",        "answer host",
+                       "our item listed", "ask for show", "answer host"}
+        << "status notifier" << true << "status notifier" << 2 << 1 << watcherWait + watcherWait;
+    QTest::newRow("a watcher that never lets go of a gone Qt 6 item: the show waits 2 s at most")
+        << QStringList{"qt 6.8.2",     "start",       "answer host",          "our item listed",
+                       "ask for show", "answer host", "watcher patience over"}
+        << "status notifier" << true << "status notifier" << 2 << 2 << watcherWait + watcherWait;
+    QTest::newRow("Qt 5 keeps its item at a show: the answer is not held")
+        << QStringList{"start", "answer host", "our item listed", "ask for show", "answer host"}
+        << "status notifier" << true << "status notifier" << 2 << 2 << watcherWait;
+    QTest::newRow("a new watcher forgets the items of the one before")
+        << QStringList{"qt 6.8.2",        "start",         "answer host",
+                       "our item listed", "watcher owned", "answer host"}
+        << "status notifier" << true << "status notifier" << 2 << 2
+        << QStringList{"watcher 2000", "watcher 2000"};
     QTest::newRow("a show asks, one question at a time")
         << QStringList{"start", "answer host", "ask for show", "ask for show", "answer host"}
         << "status notifier" << true << "status notifier" << 2 << 2 << watcherWait;
@@ -336,7 +361,7 @@ void TrayHostRulesTest::unregisteredItem()
     QFETCH(bool, listAsked);
     QFETCH(bool, registerAgain);
     constexpr qint64 ourPid = 4242;
-    const QString name = unregisteredItemBusName(item);
+    const QString name = itemBusName(item);
     QCOMPARE(name, askedName);
     const bool ours = !name.isEmpty()
         && itemIsOurs({owner != QLatin1String("error"),
