@@ -40,6 +40,11 @@ constexpr int watcherPatienceMs = 2000;
 // later still. An XEmbed tray with no host yet gives the host this long to follow, since Qt never
 // turns an XEmbed icon into a D-Bus one.
 constexpr int hostPatienceMs = 2000;
+// Qt 6 puts the item on a new bus connection at each show, so the item that comes back is a new
+// one to the watcher. GNOME's AppIndicator extension keeps an item whose connection has gone in the
+// top bar for half a second more, beside the new one and in its place, where a click reaches
+// nobody; so the watcher is taken to have answered only once it has let go of the items before.
+constexpr bool qtMakesNewItemAtShow = QT_VERSION >= QT_VERSION_CHECK(6, 0, 0);
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
 using NativeResult = qintptr;
@@ -94,12 +99,15 @@ public:
 
 private slots:
     void hostChanged();
+    void itemRegistered(const QString &item);
     void itemUnregistered(const QString &item);
 
 private:
     void watchX11();
     void watchBus();
     void heard(const QDBusPendingReply<QDBusVariant> &reply);
+    template<typename Then>
+    void whenOurs(const QString &item, Then then);
     void droppedUnlessListed(const QString &item);
     void reconsider();
     TrayHost::Tray decide();
@@ -108,6 +116,10 @@ private:
     bool asking = false;
     bool askAgain = false;
     bool hostAwaited = false;
+    // The items of this process the watcher has announced and not yet let go of, and an answer
+    // held back until it has.
+    QStringList itemsListed;
+    bool answerWhenItemsGone = false;
     QTimer *watcherPatience = nullptr;
     QTimer *hostPatience = nullptr;
     xcb_connection_t *x11 = nullptr;
@@ -202,6 +214,8 @@ void TrayDesktop::watchBus()
     connect(owners, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &owner) {
                 hostRegistered = false;
+                itemsListed.clear();
+                answerWhenItemsGone = false;
                 if (owner.isEmpty()) {
                     watcher = Watcher::Absent;
                     reconsider();
@@ -214,6 +228,10 @@ void TrayDesktop::watchBus()
     for (const char *signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
         connection.connect(watcherService, watcherPath, watcherService, QString::fromLatin1(signal),
                            this, SLOT(hostChanged()));
+    if (qtMakesNewItemAtShow)
+        connection.connect(watcherService, watcherPath, watcherService,
+                           QStringLiteral("StatusNotifierItemRegistered"), this,
+                           SLOT(itemRegistered(QString)));
     connection.connect(watcherService, watcherPath, watcherService,
                        QStringLiteral("StatusNotifierItemUnregistered"), this,
                        SLOT(itemUnregistered(QString)));
@@ -229,7 +247,8 @@ void TrayDesktop::hostChanged()
 
 // The item is the program's where the bus name it names belongs to this process: a watcher names
 // an item by its bus name, followed by its path after "/" or "@/".
-void TrayDesktop::itemUnregistered(const QString &item)
+template<typename Then>
+void TrayDesktop::whenOurs(const QString &item, Then then)
 {
     QString name = item.section(QLatin1Char('/'), 0, 0);
     if (name.endsWith(QLatin1Char('@')))
@@ -241,12 +260,29 @@ void TrayDesktop::itemUnregistered(const QString &item)
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"));
     owner << name;
     auto *reply = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(owner), this);
-    connect(reply, &QDBusPendingCallWatcher::finished, this, [this, reply, item] {
+    connect(reply, &QDBusPendingCallWatcher::finished, this, [reply, then] {
         reply->deleteLater();
         const QDBusPendingReply<uint> pid = *reply;
         if (!pid.isError() && qint64(pid.value()) == QCoreApplication::applicationPid())
-            droppedUnlessListed(item);
+            then();
     });
+}
+
+void TrayDesktop::itemRegistered(const QString &item)
+{
+    whenOurs(item, [this, item] {
+        if (!itemsListed.contains(item))
+            itemsListed.append(item);
+    });
+}
+
+void TrayDesktop::itemUnregistered(const QString &item)
+{
+    if (itemsListed.removeAll(item) && itemsListed.isEmpty() && answerWhenItemsGone) {
+        answerWhenItemsGone = false;
+        emit host->answered();
+    }
+    whenOurs(item, [this, item] { droppedUnlessListed(item); });
 }
 
 // An item the program has registered again since may already be back in the list.
@@ -313,8 +349,12 @@ void TrayDesktop::heard(const QDBusPendingReply<QDBusVariant> &reply)
     if (watcher != Watcher::Silent)
         watcherPatience->stop();
     reconsider();
-    if (watcher == Watcher::Answered)
+    if (watcher != Watcher::Answered)
+        return;
+    if (itemsListed.isEmpty())
         emit host->answered();
+    else
+        answerWhenItemsGone = true;
 }
 
 void TrayDesktop::reconsider()

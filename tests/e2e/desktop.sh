@@ -17,6 +17,8 @@
 #          sent again twice (two middle clicks), then one click on it opens one reading window,
 #          and the taken notification is closed; the close box's notice, then the verse again,
 #          then one click on it opens one reading window too.
+#   round-click  (gnome) a settings round whose window is closed as soon as it shows, and at
+#          once a real middle click on the icon that is then in the top bar: the verse comes.
 #   dropped  (gnome) the host forgets the program's item twice while the program still owns its
 #          name: each time the icon comes back in the top bar, and a middle click on it shows
 #          the verse; a host that drops every registration gets no more than three more.
@@ -55,6 +57,10 @@ icon_middle_click() {
     item_ready
     item_call SecondaryActivate 0 0
 }
+
+# The same, at once after the icon came back, whatever else is on screen; the desktop's file
+# clicks what the user would.
+icon_middle_click_at_once() { icon_middle_click; }
 
 # item_ready: waits for the program's item. The program shows its icon anew around the settings
 # window, and registers it again where the host has dropped it; a host may list it a moment
@@ -283,6 +289,19 @@ history)
     middle_click
     notice_click
     expect_one_reader
+    ;;
+round-click)
+    # The settings window closed as soon as it shows, then at once a real middle click on the
+    # icon in front of the user shows the verse.
+    [[ $tray == yes ]] || fail "the round-click case needs the icon"
+    app_start "${DESKTOP_PROGRAM[@]}"
+    item_ready
+    wait_notify 0 >/dev/null
+    settings_round
+    count=$(notify_count)
+    icon_middle_click_at_once
+    again=$(wait_notify "$count")
+    expect_field "$again" summary "Today Bible verse" "the summary after a middle click"
     ;;
 dropped)
     # The host forgets the program's item while the program still owns its name, as GNOME's
