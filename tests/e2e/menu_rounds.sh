@@ -84,6 +84,7 @@ sni)
     # program's item, the only one; it draws the menu, and the program would draw its own at a
     # ContextMenu call. The window is a pixel wide while it holds no item.
     systray=$(bus_name_pid "$WATCHER")
+    plugin=
     wait_until "$E2E_PATIENCE" eval 'plugin=$(systray_with_item); [[ -n $plugin ]]' ||
         fail "the systray shows no item: $(windows_of "$systray")"
     settled_hash "$plugin" >/dev/null
