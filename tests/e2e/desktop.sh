@@ -11,6 +11,9 @@
 #          verse still comes and one click on it opens one reading window; waybar comes 5 s after
 #          the program, the icon appears there and takes Activate, and SIGTERM ends the program
 #          with 0 after writing data.dat.
+#   watcher-first  (plasma) the program starts after kded's watcher and before plasmashell: its
+#          item registers, with no XEmbed icon and no window, and takes a middle click once
+#          plasmashell is up.
 #   repeat two quick middle clicks, the second refused by Plasma as a repeat: the verse stays
 #          on screen, and a middle click after that shows it again and opens one reading window.
 #   history  what went before under the server does not change what one click does: the verse
@@ -104,6 +107,7 @@ sway-late)
     ;;
 *) fail "unknown desktop $desktop" ;;
 esac
+[[ $case_name != watcher-first ]] || tray=later
 
 
 # The Qt the program is built with, 5 or 6: a platform theme is a plugin of one Qt major.
@@ -229,6 +233,24 @@ late-tray)
     tray_start
     item_ready
     settings_round
+    quit_by_signal TERM
+    expect_todays_entry
+    ;;
+watcher-first)
+    # A Plasma login, where kded's watcher is on the bus before plasmashell (the panel's host and
+    # the notification server) and the program starts between them. kded's watcher says a host
+    # is there, so the program's item registers with it at once, and no XEmbed icon is made;
+    # once plasmashell is up, the item is there and takes a middle click.
+    [[ $tray == later ]] || fail "the watcher-first case starts the tray itself"
+    app_start "${DESKTOP_PROGRAM[@]}"
+    item_ready
+    wait_until "$E2E_PATIENCE" bus_error_seen ServiceUnknown || fail "the program sent no day's verse"
+    [[ -z $(windows_of) ]] || fail "the program shows windows beside its item: $(windows_of)"
+    tray_start
+    item_ready
+    (($(items_of_program) == 1)) || fail "$(items_of_program) items of the program"
+    [[ -z $(windows_of) ]] || fail "the program shows windows beside its item: $(windows_of)"
+    middle_click
     quit_by_signal TERM
     expect_todays_entry
     ;;
