@@ -225,6 +225,34 @@ notice-click)
     take_default_action
     expect_one_reader
     ;;
+foreign-item)
+    # Another program's item registers and leaves, as any tray program's does when it quits: the
+    # program's own stays registered, and is not registered again. Its reaction to the other's
+    # leaving would take a few calls to the bus, far less than its whole start, which bounds
+    # the wait.
+    sni_session_start "$server"
+    settings_seed 'mainwindow\displyTime=3'
+    begun=$EPOCHREALTIME
+    app_start
+    wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
+    start_took=$(awk -v from="$begun" -v to="$EPOCHREALTIME" 'BEGIN { printf "%.2f", to - from }')
+    registered=$(watcher_signals StatusNotifierItemRegistered)
+    BARE_TRAY=${BARE_TRAY:-$E2E_BUILD/tests/e2e/bare_tray/bare_tray}
+    "$BARE_TRAY" >"$E2E_TMP/bare_tray.log" 2>&1 &
+    other=$!
+    session_pids+=("$other")
+    wait_until "$E2E_PATIENCE" eval '(($(registered_items | wc -l) == 2))' || fail "the other program's item did not register"
+    unregistered=$(watcher_signals StatusNotifierItemUnregistered)
+    stop_pid "$other"
+    wait_until "$E2E_PATIENCE" eval '(($(watcher_signals StatusNotifierItemUnregistered) > unregistered))' ||
+        fail "the watcher did not let go of the other program's item"
+    sleep "$start_took"
+    (($(watcher_signals StatusNotifierItemUnregistered) == unregistered + 1)) ||
+        fail "the program's item was unregistered when the other one left"
+    (($(watcher_signals StatusNotifierItemRegistered) == registered + 1)) ||
+        fail "the program registered its item again when the other one left"
+    (($(items_of_program) == 1)) || fail "$(items_of_program) items of the program in the panel"
+    ;;
 no-tray)
     # The panel comes 5 s after the program: until then the verse still arrives and "Read"
     # opens it; then the icon appears and works.

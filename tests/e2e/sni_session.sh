@@ -105,6 +105,9 @@ expect_field() {
     [[ $got == "$3" ]] || fail "$4 is '$got', expected '$3' in: $1"
 }
 
+# watcher_signals MEMBER: how many of the watcher's signals MEMBER went over the bus.
+watcher_signals() { awk -v line="member=$1" -F'\t' '$1 == line' "$E2E_TMP/notify.log" | wc -l; }
+
 # watcher_property NAME: a property of the StatusNotifierWatcher, as gdbus prints it.
 watcher_property() {
     gdbus call --session --dest "$WATCHER" --object-path /StatusNotifierWatcher \
