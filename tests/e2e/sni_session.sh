@@ -213,7 +213,7 @@ quit_by_menu() {
 
 # expect_one_reader: one reading window opens, and no second one follows.
 expect_one_reader() {
-    wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading window opened"
+    wait_until "$E2E_PATIENCE" count_is readers 1 || fail "$(readers | wc -l) reading windows opened, not one"
     sleep 1
     count_is readers 1 || fail "$(readers | wc -l) reading windows opened"
 }
