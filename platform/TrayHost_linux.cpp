@@ -116,8 +116,9 @@ private:
     bool asking = false;
     bool askAgain = false;
     bool hostAwaited = false;
-    // The items of this process the watcher has announced and not yet let go of, and an answer
-    // held back until it has.
+    // The items the watcher has announced and not yet let go of; those of this process among
+    // them, and an answer held back until it has let go of those.
+    QStringList itemsAnnounced;
     QStringList itemsListed;
     bool answerWhenItemsGone = false;
     QTimer *watcherPatience = nullptr;
@@ -214,6 +215,7 @@ void TrayDesktop::watchBus()
     connect(owners, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &owner) {
                 hostRegistered = false;
+                itemsAnnounced.clear();
                 itemsListed.clear();
                 answerWhenItemsGone = false;
                 if (owner.isEmpty()) {
@@ -268,16 +270,19 @@ void TrayDesktop::whenOurs(const QString &item, Then then)
     });
 }
 
+// An item the watcher has let go of before the bus said whose it is stays gone.
 void TrayDesktop::itemRegistered(const QString &item)
 {
+    itemsAnnounced.append(item);
     whenOurs(item, [this, item] {
-        if (!itemsListed.contains(item))
+        if (itemsAnnounced.contains(item) && !itemsListed.contains(item))
             itemsListed.append(item);
     });
 }
 
 void TrayDesktop::itemUnregistered(const QString &item)
 {
+    itemsAnnounced.removeAll(item);
     if (itemsListed.removeAll(item) && itemsListed.isEmpty() && answerWhenItemsGone) {
         answerWhenItemsGone = false;
         emit host->answered();
