@@ -288,7 +288,7 @@ late-trays)
     wait_notify 0 >/dev/null
     stopped_app=$APP_PID
     kill -STOP "$stopped_app"
-    trap 'status=$?; kill -CONT "$stopped_app" 2>/dev/null; (exit $status); session_cleanup' EXIT
+    trap 'status=$?; kill -CONT "$stopped_app" 2>/dev/null; session_cleanup "$status"' EXIT
     trayer_start
     sni_panel_start
     kill -CONT "$stopped_app"
