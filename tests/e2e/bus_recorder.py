@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 # Records the desktop notifications that pass on the session bus: every Notify and
-# CloseNotification call, every signal of the notification service and every error reply on the
-# bus, one line each, as the server receives them.
+# CloseNotification call, every signal of the notification service and of the StatusNotifierItem
+# watcher and every error reply on the bus, one line each, as the server receives them.
 #
 #     bus_recorder.py OUTPUT
 #
@@ -27,6 +27,7 @@ gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
 INTERFACE = "org.freedesktop.Notifications"
+WATCHER = "org.kde.StatusNotifierWatcher"
 TYPE_NAMES = {"y": "byte", "n": "int16", "q": "uint16", "i": "int32", "u": "uint32",
               "x": "int64", "t": "uint64", "b": "boolean", "s": "string", "d": "double"}
 
@@ -100,11 +101,15 @@ def main():
             write([("error", message.get_error_name()), ("sender", message.get_sender()),
                    ("destination", message.get_destination()), ("message", text)])
             return None
-        if message.get_interface() != INTERFACE:
+        if message.get_interface() not in (INTERFACE, WATCHER):
             return None
         member = message.get_member()
         fields = [("member", member), ("sender", message.get_sender())]
-        if kind == Gio.DBusMessageType.METHOD_CALL and member == "Notify":
+        if message.get_interface() == WATCHER:
+            if kind != Gio.DBusMessageType.SIGNAL:
+                return None
+            fields += signal_fields(member, message.get_body())
+        elif kind == Gio.DBusMessageType.METHOD_CALL and member == "Notify":
             fields += notify_fields(message.get_body())
         elif kind == Gio.DBusMessageType.METHOD_CALL and member == "CloseNotification":
             fields += [("id", message.get_body().unpack()[0])]
@@ -127,7 +132,8 @@ def main():
     connection.add_filter(seen)
     rules = [f"type='method_call',interface='{INTERFACE}',member='Notify'",
              f"type='method_call',interface='{INTERFACE}',member='CloseNotification'",
-             f"type='signal',interface='{INTERFACE}'", "type='error'"]
+             f"type='signal',interface='{INTERFACE}'", f"type='signal',interface='{WATCHER}'",
+             "type='error'"]
     connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
                          "org.freedesktop.DBus.Monitoring", "BecomeMonitor",
                          GLib.Variant("(asu)", (rules, 0)), None,

@@ -11,12 +11,17 @@
 #          verse still comes and one click on it opens one reading window; waybar comes 5 s after
 #          the program, the icon appears there and takes Activate, and SIGTERM ends the program
 #          with 0 after writing data.dat.
+#   watcher-first  (plasma) the program starts after kded's watcher and before plasmashell: its
+#          item registers, with no XEmbed icon and no window, and takes a middle click once
+#          plasmashell is up.
 #   repeat two quick middle clicks, the second refused by Plasma as a repeat: the verse stays
 #          on screen, and a middle click after that shows it again and opens one reading window.
 #   history  what went before under the server does not change what one click does: the verse
 #          sent again twice (two middle clicks), then one click on it opens one reading window,
 #          and the taken notification is closed; the close box's notice, then the verse again,
 #          then one click on it opens one reading window too.
+#   round-click  (gnome) a settings round whose window is closed as soon as it shows, and at
+#          once a real middle click on the icon that is then in the top bar: the verse comes.
 #   dropped  (gnome) the host forgets the program's item twice while the program still owns its
 #          name: each time the icon comes back in the top bar, and a middle click on it shows
 #          the verse; a host that drops every registration gets no more than three more.
@@ -55,6 +60,10 @@ icon_middle_click() {
     item_ready
     item_call SecondaryActivate 0 0
 }
+
+# The same, at once after the icon came back, whatever else is on screen; the desktop's file
+# clicks what the user would.
+icon_middle_click_at_once() { icon_middle_click; }
 
 # item_ready: waits for the program's item. The program shows its icon anew around the settings
 # window, and registers it again where the host has dropped it; a host may list it a moment
@@ -98,6 +107,7 @@ sway-late)
     ;;
 *) fail "unknown desktop $desktop" ;;
 esac
+[[ $case_name != watcher-first ]] || tray=later
 
 
 # The Qt the program is built with, 5 or 6: a platform theme is a plugin of one Qt major.
@@ -229,6 +239,24 @@ late-tray)
     quit_by_signal TERM
     expect_todays_entry
     ;;
+watcher-first)
+    # A Plasma login, where kded's watcher is on the bus before plasmashell (the panel's host and
+    # the notification server) and the program starts between them. kded's watcher says a host
+    # is there, so the program's item registers with it at once, and no XEmbed icon is made;
+    # once plasmashell is up, the item is there and takes a middle click.
+    [[ $tray == later ]] || fail "the watcher-first case starts the tray itself"
+    app_start "${DESKTOP_PROGRAM[@]}"
+    item_ready
+    wait_until "$E2E_PATIENCE" bus_error_seen ServiceUnknown || fail "the program sent no day's verse"
+    [[ -z $(windows_of) ]] || fail "the program shows windows beside its item: $(windows_of)"
+    tray_start
+    item_ready
+    (($(items_of_program) == 1)) || fail "$(items_of_program) items of the program"
+    [[ -z $(windows_of) ]] || fail "the program shows windows beside its item: $(windows_of)"
+    middle_click
+    quit_by_signal TERM
+    expect_todays_entry
+    ;;
 repeat)
     # Plasma drops a notification sent within about a second of the same one, with
     # ExcessNotificationGeneration. Two quick middle clicks leave the verse on screen and the
@@ -289,6 +317,19 @@ history)
     middle_click
     notice_click
     expect_one_reader
+    ;;
+round-click)
+    # The settings window closed as soon as it shows, then at once a real middle click on the
+    # icon in front of the user shows the verse.
+    [[ $tray == yes ]] || fail "the round-click case needs the icon"
+    app_start "${DESKTOP_PROGRAM[@]}"
+    item_ready
+    wait_notify 0 >/dev/null
+    settings_round
+    count=$(notify_count)
+    icon_middle_click_at_once
+    again=$(wait_notify "$count")
+    expect_field "$again" summary "Today Bible verse" "the summary after a middle click"
     ;;
 dropped)
     # The host forgets the program's item while the program still owns its name, as GNOME's

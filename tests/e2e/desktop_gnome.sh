@@ -232,6 +232,18 @@ icon_middle_click() {
     click_box "$box" 2
 }
 
+# The first icon of an item in the top bar, where a user sees the program's icon (its item is the
+# only one on the test's bus), and a real middle click on it; the banner before may still be up.
+icon_middle_click_at_once() {
+    local box
+    wait_until "$E2E_PATIENCE" eval 'box=$(first_indicator_icon); [[ -n $box ]]' || fail "no AppIndicator icon in the top bar"
+    click_box "$box" 2
+}
+first_indicator_icon() {
+    shell_eval "const e = Object.entries(Main.panel.statusArea).find(([role, b]) => role.startsWith('appindicator-') && b && b.mapped); e ? $(box_of 'e[1]') : ''" |
+        tr -d '"'
+}
+
 # banner: "x=X y=Y width=W height=H" of the notification banner on screen, once it has slid
 # into place.
 banner() {

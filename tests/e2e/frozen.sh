@@ -15,6 +15,8 @@ case_name=${1:?case}
 # service (2 s for the watcher, 4 s for the notification server) plus what load adds between two
 # runs, well below D-Bus's 25 s.
 FROZEN_BOUND=10
+# Seconds D-Bus gives a call before it gives up on the answer.
+DBUS_CALL_TIMEOUT=25
 
 # stopped PID: stops a process of the session; it is woken again when the script ends, so that it
 # can end in an orderly way. (The cleanup wakes the processes it started itself; the panel's
@@ -128,6 +130,20 @@ panel-start)
     wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not come when the panel woke"
     sleep 1
     (($(items_of_program) == 1)) || fail "$(items_of_program) items of the program in the panel"
+    ;;
+panel-start-long)
+    # The panel stopped at the start for longer than D-Bus gives a call: the program's question
+    # to the watcher, sent before its first notification, times out; the icon still comes once
+    # the panel wakes.
+    frozen_session dunst
+    settings_seed 'mainwindow\displyTime=3'
+    stop_panel
+    app_start
+    wait_until "$E2E_PATIENCE" notify_count_above 0 || fail "no day's verse with the panel stopped"
+    notified=$SECONDS
+    sleep_until_after "$notified" $((DBUS_CALL_TIMEOUT + 2))
+    wake_all
+    wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not come when the panel woke"
     ;;
 server-no-tray)
     # No tray and a notification server that never answers: the notification counts as

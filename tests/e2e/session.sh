@@ -279,6 +279,17 @@ app_start() {
     note "started the program, pid $APP_PID"
 }
 
+# app_start_paced COMMAND...: app_start, then a wait until COMMAND succeeds; PACE is the seconds
+# from the start to then. The program answers one event of the desktop with a few calls, far
+# less than its whole start, so a check that an event changed nothing waits PACE after it: a
+# program slowed down (a loaded machine, a sanitizer) has that much longer to show the fault.
+app_start_paced() {
+    local begun=$EPOCHREALTIME
+    app_start
+    wait_until "$E2E_PATIENCE" "$@" || fail "the program's start did not come to: $*"
+    PACE=$(awk -v from="$begun" -v to="$EPOCHREALTIME" 'BEGIN { printf "%.2f", to - from }')
+}
+
 app_running() { kill -0 "${1:-$APP_PID}" 2>/dev/null; }
 
 # app_wait_exit [PID]: waits (bounded) for the program to end; sets APP_STATUS to its exit code.

@@ -62,12 +62,26 @@ take_default_action() {
 # ---- the cases -----------------------------------------------------------------------------
 
 # start_program [SECONDS]: the program, its notifications shown for SECONDS (3), its item
-# registered and the day's notification sent, which DAYS then is.
+# registered and the day's notification sent, which DAYS then is; PACE is as app_start_paced
+# sets it, to the item.
 start_program() {
     settings_seed "mainwindow\\displyTime=${1:-3}"
-    app_start
-    wait_until "$E2E_PATIENCE" item_registered || fail "the program registered no item"
+    app_start_paced item_registered
     DAYS=$(wait_notify 0)
+}
+
+# own_action_taken_last: the program's own notification, sent again by a middle click, and its
+# default action taken. The server tells of actions in the order they were taken, and the
+# program closes the taken notification before it opens a window for it, so once that close has
+# gone out the program has handled every action before.
+own_action_taken_last() {
+    local count closes
+    count=$(notify_count)
+    item_call SecondaryActivate 0 0
+    wait_notify "$count" >/dev/null
+    closes=$(closed_by_call | wc -l)
+    take_default_action
+    wait_until "$E2E_PATIENCE" closed_count_above "$closes" || fail "the taken notification was not closed"
 }
 
 case $case_name in
@@ -119,9 +133,9 @@ foreign-action)
     wait_until "$E2E_PATIENCE" notice_gone || fail "the day's notification did not expire"
     other_notice_taken take_default_action
     grep -qx default "$E2E_TMP/other.out" || fail "the other notification's action was not taken: $(cat "$E2E_TMP/other.out")"
-    sleep 1
-    count_is readers 0 || fail "another program's notification opened a reading dialog"
-    app_running || fail "the program ended"
+    # A window for the other notification would be there beside the one for the program's own.
+    own_action_taken_last
+    expect_one_reader
     ;;
 foreign-close)
     # Another program's notification closes while the day's is up. Servers that tell every client
@@ -156,12 +170,8 @@ server-restart)
     sni_server_start "$server"
     wait_until "$E2E_PATIENCE" bus_has_owner "$NOTIFICATIONS" || fail "the new $server did not take $NOTIFICATIONS"
     other_notice_taken take_default_action
-    sleep 1
-    count_is readers 0 || fail "the new server's notification opened a reading dialog"
-    count=$(notify_count)
-    item_call SecondaryActivate 0 0
-    wait_notify "$count" >/dev/null
-    take_default_action
+    # A window for the other notification would be there beside the one for the program's own.
+    own_action_taken_last
     expect_one_reader
     ;;
 activate)
@@ -207,7 +217,7 @@ close-notice)
     expect_field "$notice" expire 1000 "the close notice's expire time"
     wait_until "$E2E_PATIENCE" item_registered || fail "the item did not come back"
     # It comes beside the day's verse: nothing of the program's was closed.
-    sleep 0.5
+    sleep "$PACE"
     closed_count_above 0 && fail "the close notice closed $(closed_by_call | paste -sd' ')"
     ;;
 notice-click)
@@ -224,6 +234,29 @@ notice-click)
     wait_notify "$count" >/dev/null
     take_default_action
     expect_one_reader
+    ;;
+foreign-item)
+    # Another program's item registers and leaves, as any tray program's does when it quits: the
+    # program's own stays registered, and is not registered again.
+    sni_session_start "$server"
+    settings_seed 'mainwindow\displyTime=3'
+    app_start_paced item_registered
+    registered=$(watcher_signals StatusNotifierItemRegistered)
+    BARE_TRAY=${BARE_TRAY:-$E2E_BUILD/tests/e2e/bare_tray/bare_tray}
+    "$BARE_TRAY" >"$E2E_TMP/bare_tray.log" 2>&1 &
+    other=$!
+    session_pids+=("$other")
+    wait_until "$E2E_PATIENCE" eval '(($(registered_items | wc -l) == 2))' || fail "the other program's item did not register"
+    unregistered=$(watcher_signals StatusNotifierItemUnregistered)
+    stop_pid "$other"
+    wait_until "$E2E_PATIENCE" eval '(($(watcher_signals StatusNotifierItemUnregistered) > unregistered))' ||
+        fail "the watcher did not let go of the other program's item"
+    sleep "$PACE"
+    (($(watcher_signals StatusNotifierItemUnregistered) == unregistered + 1)) ||
+        fail "the program's item was unregistered when the other one left"
+    (($(watcher_signals StatusNotifierItemRegistered) == registered + 1)) ||
+        fail "the program registered its item again when the other one left"
+    (($(items_of_program) == 1)) || fail "$(items_of_program) items of the program in the panel"
     ;;
 no-tray)
     # The panel comes 5 s after the program: until then the verse still arrives and "Read"
@@ -255,7 +288,7 @@ late-trays)
     wait_notify 0 >/dev/null
     stopped_app=$APP_PID
     kill -STOP "$stopped_app"
-    trap 'status=$?; kill -CONT "$stopped_app" 2>/dev/null; (exit $status); session_cleanup' EXIT
+    trap 'status=$?; kill -CONT "$stopped_app" 2>/dev/null; session_cleanup "$status"' EXIT
     trayer_start
     sni_panel_start
     kill -CONT "$stopped_app"
@@ -291,10 +324,9 @@ no-tray-no-server)
     # Neither a tray nor a notification server: the settings window shows that the program
     # runs. A panel that comes later takes the icon once the window is closed.
     SNI_PANEL=later sni_session_start none
-    app_start
-    wait_until "$E2E_PATIENCE" settings_shown || fail "the program is invisible: no window came"
+    app_start_paced settings_shown
     sni_panel_start
-    sleep 1
+    sleep "$PACE"
     item_registered && fail "the icon is in the panel while the settings window shows"
     wmctrl -i -c "$(settings_window)"
     wait_until "$E2E_PATIENCE" settings_hidden || fail "the close box did not hide the window"
@@ -341,10 +373,9 @@ no-bus-late-tray)
     openbox_start
     events_watch_start
     settings_seed 'mainwindow\displyTime=2'
-    app_start
-    wait_until "$E2E_PATIENCE" settings_shown || fail "the program is invisible: no window came"
+    app_start_paced settings_shown
     trayer_start
-    sleep 1
+    sleep "$PACE"
     tray_icon_docked && fail "the icon is in the tray while the settings window shows"
     wmctrl -i -c "$(settings_window)"
     wait_until "$E2E_PATIENCE" settings_hidden || fail "the close box did not hide the window"

@@ -105,6 +105,9 @@ expect_field() {
     [[ $got == "$3" ]] || fail "$4 is '$got', expected '$3' in: $1"
 }
 
+# watcher_signals MEMBER: how many of the watcher's signals MEMBER went over the bus.
+watcher_signals() { awk -v line="member=$1" -F'\t' '$1 == line' "$E2E_TMP/notify.log" | wc -l; }
+
 # watcher_property NAME: a property of the StatusNotifierWatcher, as gdbus prints it.
 watcher_property() {
     gdbus call --session --dest "$WATCHER" --object-path /StatusNotifierWatcher \
@@ -210,7 +213,7 @@ quit_by_menu() {
 
 # expect_one_reader: one reading window opens, and no second one follows.
 expect_one_reader() {
-    wait_until "$E2E_PATIENCE" count_is readers 1 || fail "no reading window opened"
+    wait_until "$E2E_PATIENCE" count_is readers 1 || fail "$(readers | wc -l) reading windows opened, not one"
     sleep 1
     count_is readers 1 || fail "$(readers | wc -l) reading windows opened"
 }
