@@ -278,20 +278,26 @@ no-tray)
     ;;
 late-trays)
     # The panel comes together with an XEmbed tray (trayer), while the program is too busy to
-    # look: it then learns of the tray's selection and of the panel's watcher at once, in either
-    # order. It waits for the panel's host, so its icon is the panel's item and no XEmbed window;
-    # and it knows which icon it made, so a middle click sends its own notification, with "Read",
-    # instead of Qt's.
+    # look. The program learns of trayer's selection first: the panel is held at its start by
+    # its configuration service (xfconfd, stopped), so its watcher and host come only once the
+    # program has handled the selection. The program waits for the panel's host, so its icon is
+    # the panel's item and no XEmbed window; and it knows which icon it made, so a middle click
+    # sends its own notification, with "Read", instead of Qt's.
     SNI_PANEL=later sni_session_start "$server"
     settings_seed 'mainwindow\displyTime=3'
-    app_start
+    app_start env QT_LOGGING_RULES='quillmere.tray=true'
     wait_notify 0 >/dev/null
     stopped_app=$APP_PID
-    kill -STOP "$stopped_app"
-    trap 'status=$?; kill -CONT "$stopped_app" 2>/dev/null; session_cleanup "$status"' EXIT
+    kill -STOP "$stopped_app" "$XFCONFD_PID"
+    trap 'status=$?; kill -CONT "$stopped_app" "$XFCONFD_PID" 2>/dev/null; session_cleanup "$status"' EXIT
     trayer_start
-    sni_panel_start
+    sni_panel_launch
     kill -CONT "$stopped_app"
+    wait_until "$E2E_PATIENCE" grep -qxF "quillmere.tray: XEmbed tray came" "$APP_LOG" ||
+        fail "the program did not see trayer's selection"
+    bus_has_owner "$WATCHER" && fail "the panel's watcher came before the program saw the XEmbed tray"
+    kill -CONT "$XFCONFD_PID"
+    sni_panel_ready
     wait_until "$E2E_PATIENCE" item_registered || fail "the icon did not appear when the trays came"
     # Nothing of the program's is on screen but the item: no XEmbed icon in either tray.
     [[ -z $(windows_of) ]] || fail "the program shows windows beside its item: $(windows_of)"

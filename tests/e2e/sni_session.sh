@@ -252,14 +252,22 @@ XML
 # xfconfd serves the panel its configuration over the bus.
 sni_xfconfd_start() {
     XDG_DATA_DIRS=$SYSTEM_DATA_DIRS "$XFCONFD" >"$E2E_TMP/xfconfd.log" 2>&1 &
+    XFCONFD_PID=$!
     session_pids+=($!)
     wait_until "$E2E_PATIENCE" bus_has_owner org.xfce.Xfconf || fail "xfconfd did not take its name"
 }
 
 sni_panel_start() {
+    sni_panel_launch
+    sni_panel_ready
+}
+# sni_panel_launch: the panel's process, PANEL_PID; sni_panel_ready waits for its watcher and host.
+sni_panel_launch() {
     XDG_DATA_DIRS=$SYSTEM_DATA_DIRS xfce4-panel --disable-wm-check >"$E2E_TMP/panel.log" 2>&1 &
     PANEL_PID=$!
     session_pids+=($!)
+}
+sni_panel_ready() {
     wait_until "$E2E_PATIENCE" bus_has_owner "$WATCHER" || fail "the panel did not start the watcher"
     wait_until "$E2E_PATIENCE" host_registered || fail "the panel registered no StatusNotifierItem host"
 }
