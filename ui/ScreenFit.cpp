@@ -58,6 +58,9 @@ bool ShownWhollyOnScreen::eventFilter(QObject *, QEvent *event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
+    // A window manager that puts its frame round the window where it already is sends neither a
+    // move nor a resize; the window's first paint comes after it has been framed and mapped.
+    case QEvent::Paint:
         if (awaitingFrame && window->frameGeometry().size() != window->size()) {
             awaitingFrame = false;
             keepWhollyOnScreen(window);
