@@ -89,7 +89,7 @@ expected_files="./usr/bin/quillmere
 ./usr/share/icons/hicolor/48x48/apps/quillmere.png
 ./usr/share/icons/hicolor/64x64/apps/quillmere.png
 ./usr/share/man/man1/quillmere.1.gz
-./usr/share/metainfo/quillmere.metainfo.xml"
+./usr/share/metainfo/example.brackenfold.quillmere.metainfo.xml"
 dpkg-deb -c "$deb" >"$scratch/contents"
 actual_files=$(awk '$1 !~ /^d/ { print $6 }' "$scratch/contents" | sort)
 if [ "$actual_files" = "$(sort <<<"$expected_files")" ]; then

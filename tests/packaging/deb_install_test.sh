@@ -50,7 +50,7 @@ installed=$(dpkg-query -W -f='${db:Status-Status} ${Version}' quillmere)
 [ "$installed" = "installed $version" ] || fail "dpkg reports '$installed'"
 [ -x /usr/bin/quillmere ] || fail "/usr/bin/quillmere is missing"
 command -v quillmere >/dev/null || fail "quillmere is not on PATH"
-for file in /usr/share/applications/quillmere.desktop /usr/share/metainfo/quillmere.metainfo.xml \
+for file in /usr/share/applications/quillmere.desktop /usr/share/metainfo/example.brackenfold.quillmere.metainfo.xml \
     /usr/share/icons/hicolor/48x48/apps/quillmere.png; do
     dpkg -S "$file" >/dev/null 2>&1 || fail "$file does not belong to quillmere"
 done

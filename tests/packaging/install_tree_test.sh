@@ -20,7 +20,7 @@ expected=$(
     echo usr/share/doc/quillmere/copyright
     for size in "${sizes[@]}"; do echo "usr/share/icons/hicolor/${size}x${size}/apps/quillmere.png"; done
     echo usr/share/man/man1/quillmere.1.gz
-    echo usr/share/metainfo/quillmere.metainfo.xml
+    echo usr/share/metainfo/example.brackenfold.quillmere.metainfo.xml
 )
 actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||')
 
@@ -55,11 +55,10 @@ else
     fail "desktop-file-validate on the installed launcher: $report"
 fi
 
-# The tree as a whole: the launcher named by the metadata exists and its icon is installed.
-# The metadata file keeps the program's name rather than its reverse-domain id; appstreamcli
-# warns about that mismatch and will not let it be downgraded, so it is the one warning allowed.
+# The tree as a whole: the launcher named by the metadata exists and its icon is installed, and
+# the metadata file is named after its component id.
 report=$(appstreamcli validate-tree --no-net "$root/usr" 2>&1 || true)
-problems=$(grep -E '^ *[EW]: ' <<<"$report" | grep -v ' metainfo-filename-cid-mismatch$' || true)
+problems=$(grep -E '^ *[EW]: ' <<<"$report" || true)
 if [ -z "$problems" ] && grep -q 'quillmere\.metainfo\.xml' <<<"$report"; then
     echo "ok: appstreamcli validate-tree"
 else

@@ -5,7 +5,7 @@
 #   metainfo_test.sh SOURCE_DIR BUILD_DIR VERSION
 set -euo pipefail
 packaging=$1/packaging
-metainfo=$2/packaging/quillmere.metainfo.xml
+metainfo=$2/packaging/example.brackenfold.quillmere.metainfo.xml
 version=$3
 failures=0
 fail() {
