@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -42,11 +43,20 @@ ShownWhollyOnScreen::ShownWhollyOnScreen(QWidget *window)
     window->installEventFilter(this);
 }
 
-bool ShownWhollyOnScreen::eventFilter(QObject *, QEvent *event)
+bool ShownWhollyOnScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    // From the window's native handle only its exposure; the rest comes to the widget as well.
+    if (watched != window && event->type() != QEvent::Expose)
+        return false;
     switch (event->type()) {
     case QEvent::Show:
         awaitingFrame = true;
+        // The window's own exposure comes once it is mapped, framed by then; Qt 5 may have
+        // painted it before, so neither its paint nor a move or resize need follow.
+        if (QWindow *handle = window->windowHandle(); handle && handle != watchedHandle) {
+            handle->installEventFilter(this);
+            watchedHandle = handle;
+        }
         // After the show, where a dialog has taken the place Qt gives it.
         QMetaObject::invokeMethod(
             this,
@@ -58,9 +68,7 @@ bool ShownWhollyOnScreen::eventFilter(QObject *, QEvent *event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
-    // A window manager that puts its frame round the window where it already is sends neither a
-    // move nor a resize; the window's first paint comes after it has been framed and mapped.
-    case QEvent::Paint:
+    case QEvent::Expose:
         if (awaitingFrame && window->frameGeometry().size() != window->size()) {
             awaitingFrame = false;
             keepWhollyOnScreen(window);

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 
 class QWidget;
+class QWindow;
 
 // The rectangle moved as little as it takes, and cut to the available size where it is larger,
 // so that it lies wholly inside `available`.
@@ -36,4 +38,5 @@ private:
     QWidget *window;
     // Set from a show until the window has a frame of a size of its own.
     bool awaitingFrame = false;
+    QPointer<QWindow> watchedHandle;
 };
